@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -19,10 +21,11 @@ private:
         QTimer::singleShot(50, [fallback] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
+            QPointer<QMessageBox> shown(box);
             QTest::keyClick(box, Qt::Key_Escape);
-            QTimer::singleShot(50, [fallback] {
-                if (auto *still = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                    still->button(fallback)->click();
+            QTimer::singleShot(50, [fallback, shown] {
+                if (shown && shown->isVisible() && shown->button(fallback))
+                    shown->button(fallback)->click();
             });
         });
         return MsgBox(QStringLiteral("Question?"), style);
