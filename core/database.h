@@ -1,0 +1,139 @@
+#pragma once
+// The register database: connection texts, pooled connections to the SQLite
+// file or the PostgreSQL server named by the options, statements with bound
+// parameters and cached preparation, transactions, and the Null default.
+//
+//   Db::Connection db = Db::open();             // reads Provider and DbLocation now
+//   QSqlQuery q = db.query("SELECT ... WHERE KategID = " + QString::number(id)
+//                          + " AND DokRegistracData >= ?", {fromDate});
+//   while (q.next()) ...
+//
+// Every failure raises AppError: a connection that cannot be opened raises
+// kDbOpenError (0x80004005) with the driver's text; a failing statement raises
+// kDbStatementError with the driver's text.
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+namespace Db {
+
+// A statement that the engine refused (missing table or column, bad syntax,
+// broken constraint).
+inline constexpr qint32 kDbStatementError = qint32(0x80040E14u);
+// A batch that found a row changed or removed by someone else since it was
+// read (optimistic locking); nothing of the batch is written.
+inline constexpr qint32 kDbConflictError = qint32(0x80040E38u);
+
+// The option values of `Provider`.
+inline constexpr const char *kProviderSQLite = "SQLite";
+inline constexpr const char *kProviderPostgreSQL = "PostgreSQL";
+
+// The four forms of the connection text.
+enum class ConnectionForm {
+    Plain,             // "Provider=" P ";Data Source= " L
+    Category,          // "PROVIDER=" P ";Data Source= " L
+    Shaped,            // "PROVIDER=MSDataShape;Data Provider=" P ";Data Source= " L
+    ShapedNewDocument, // "PROVIDER=MSDataShape;Data PROVIDER=" P ";Data Source= " L ";"
+};
+
+// The connection text of a form from the options `Provider` and `DbLocation`
+// as they are stored now.
+QString connectionText(ConnectionForm form = ConnectionForm::Plain);
+QString connectionText(ConnectionForm form, const QString &provider, const QString &location);
+
+// What a connection text names: the engine's provider and the location (a
+// file path for SQLite, a libpq connection text for PostgreSQL). Keys match
+// without regard to case; the blank after "Data Source=" is dropped; the data
+// shape provider is looked through.
+struct ConnectionSpec {
+    QString provider;
+    QString location;
+};
+ConnectionSpec parseConnectionText(const QString &text);
+
+// Whether a provider value names an engine we have ("SQLite", "PostgreSQL").
+bool isKnownProvider(const QString &provider);
+bool isFileProvider(const QString &provider);  // SQLite
+
+class Connection
+{
+public:
+    Connection() = default;  // not open
+
+    bool isOpen() const;
+    bool isPostgreSQL() const;
+    const ConnectionSpec &spec() const { return m_spec; }
+    // The Qt connection, for the SQL models of the dialogs.
+    QSqlDatabase database() const;
+
+    // Runs a statement with positional parameters ("?"), forward only, and
+    // returns it positioned before the first row. The statement text is
+    // prepared once per connection and reused. QDate and QDateTime
+    // parameters are bound in the engine's date form; a null QVariant binds
+    // NULL.
+    QSqlQuery query(const QString &sql, const QVariantList &params = {}) const;
+    // Runs a statement that returns no rows; returns the rows it affected.
+    int execute(const QString &sql, const QVariantList &params = {}) const;
+    // The first column of the first row, or a null QVariant when there is none.
+    QVariant scalar(const QString &sql, const QVariantList &params = {}) const;
+    // Inserts one row and returns the key the database gave it. Table and
+    // column names are the program's constants, never user text.
+    qint32 insertRow(const QString &table, const QString &keyColumn,
+                     const QList<QPair<QString, QVariant>> &values) const;
+
+private:
+    friend Connection open(ConnectionForm);
+    friend Connection openSpec(const ConnectionSpec &);
+    QString m_name;  // the pooled QSqlDatabase connection name
+    ConnectionSpec m_spec;
+};
+
+// Opens (or reuses) the connection that the options name now. A changed
+// `Provider` or `DbLocation` takes effect at the next call. SQLite files are
+// opened read-write, never created: a missing, unreadable or foreign file
+// raises kDbOpenError and leaves no file behind.
+Connection open(ConnectionForm form = ConnectionForm::Plain);
+Connection openSpec(const ConnectionSpec &spec);
+
+// All statements of a batch, or none: commits in commit(), rolls back when it
+// goes without a commit.
+class Transaction
+{
+public:
+    explicit Transaction(const Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_done = false;
+};
+
+// Dates as the engines store them: SQLite text "yyyy-MM-dd HH:mm:ss" (a date
+// without time is midnight), PostgreSQL timestamp. toDateTime reads either
+// back (a null or empty value gives a null QDateTime).
+QVariant dateParam(const QDateTime &moment, bool postgres);
+QDateTime toDateTime(const QVariant &value);
+
+// Creates an empty register (the eight tables, relations and saved queries)
+// in a new SQLite file at path; raises kDbOpenError when it cannot.
+void createSQLiteRegister(const QString &path);
+// Runs a schema script (statements separated by ";" at line ends) on an open
+// connection; for tests and the workgroup set-up.
+void runSchemaScript(const Connection &connection, const QString &scriptText);
+
+// Closes every pooled connection (tests, and before a register file is
+// replaced).
+void closeAll();
+
+}  // namespace Db
+
+// Value, or Default when Value is Null; anything not Null (an empty text, 0)
+// comes back unchanged.
+QVariant NullToValue(const QVariant &value, const QVariant &defaultValue);
