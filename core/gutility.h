@@ -2,7 +2,8 @@
 // Global utility object; reach it through gUtility() in core/globals.h.
 #include <QObject>
 
-class GUtility
+#include "core/paths.h"
+class GUtility : public GUtilityPaths
 {
 public:
     GUtility() = default;
