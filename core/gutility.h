@@ -12,7 +12,8 @@ class Collection;
 class QObject;
 class QWidget;
 
-class GUtility
+#include "core/paths.h"
+class GUtility : public GUtilityPaths
 {
 public:
     GUtility() = default;
