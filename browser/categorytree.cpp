@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCursor>
 #include <QMenu>
 #include <QSqlQuery>
 
@@ -32,7 +31,7 @@ const QString kSubCategoriesSql = QStringLiteral(
     "FROM tbl_Sub_Categories "
     "WHERE tbl_Sub_Categories.KategID= ");
 
-TreeView &tree() { return FormControl<TreeView>("acxTreeKategorijos"); }
+TreeView &tree() { return *Form2::instance().acxTreeKategorijos(); }
 
 void fillCategoryTree(TreeView &view)
 {
@@ -68,8 +67,8 @@ void reportConnectionError(const AppError &error)
 void rebuildTree(bool categoryView)
 {
     Form2 &form = Form2::instance();
-    FormControl<QAction>("mnuByCategory").setChecked(categoryView);
-    FormControl<QAction>("mnuByContacts").setChecked(!categoryView);
+    FormItem("mnuByCategory").setChecked(categoryView);
+    FormItem("mnuByContacts").setChecked(!categoryView);
     tree().clearNodes();
     form.mbCategoryView = categoryView;
     form.mlLastNodeIndex = 0;
@@ -102,7 +101,7 @@ void TreeNodeClick(TreeNode *node)
     Form2 &form = Form2::instance();
     if (!node || node->index() == form.mlLastNodeIndex)
         return;
-    const qint32 direction = FormControl<QComboBox>("cboDirection").currentIndex();
+    const qint32 direction = form.cboDirection()->currentIndex();
     const QString key = node->key();
 
     if (key.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0) {
@@ -111,11 +110,10 @@ void TreeNodeClick(TreeNode *node)
         form.setWindowTitle(node->text());
         glCategoryID = 0;
         glSubCategoryID = 0;
-        FormControl<QAction>("mnuCategoryOptions").setEnabled(false);
-        ListView &related = FormControl<ListView>("ListSusieti");
-        related.hide();
-        ListView &documents = FormControl<ListView>("ListDokSarasas");
-        Twips::setHeight(&documents, Twips::height(&form) - Twips::top(&documents) - 400);
+        FormItem("mnuCategoryOptions").setEnabled(false);
+        form.ListSusieti()->hide();
+        ListView *documents = form.ListDokSarasas();
+        Twips::setHeight(documents, form.ScaleHeight() - Twips::top(documents) - 400);
         return;
     }
 
@@ -131,8 +129,8 @@ void TreeNodeClick(TreeNode *node)
             glSubCategoryID = keyNumber(key, 1);
             ListSubCategoryDocuments(glCategoryID, glSubCategoryID, direction);
         }
-        FormControl<QAction>("mnuCategoryOptions").setEnabled(true);
-        FormControl<QAction>("mnuDeleteCategory").setEnabled(true);
+        FormItem("mnuCategoryOptions").setEnabled(true);
+        FormItem("mnuDeleteCategory").setEnabled(true);
         form.setWindowTitle(QStringLiteral("Exploring Category \u2014 ") + node->text());
     } else if (key.size() > 1) {
         giContactLetter = 0;
@@ -147,7 +145,7 @@ void TreeNodeClick(TreeNode *node)
     glDocumentID = 0;
     DisableDocumentCommands();
     // With no document selected the related list has nothing to show.
-    FormControl<ListView>("ListSusieti").hide();
+    form.ListSusieti()->hide();
 }
 
 void TreeMouseDown(qint16 button)
@@ -157,11 +155,11 @@ void TreeMouseDown(qint16 button)
     Form2 &form = Form2::instance();
     if (glCategoryID != 0) {
         if (form.mbCategoryView)
-            FormControl<QMenu>("mnuPopCat").popup(QCursor::pos());
+            form.PopupMenu(form.mnuPopCat());
         return;
     }
-    FormControl<QAction>("mnuCategoryOptions").setEnabled(false);
-    FormControl<QAction>("mnuDeleteCategory").setEnabled(false);
+    FormItem("mnuCategoryOptions").setEnabled(false);
+    FormItem("mnuDeleteCategory").setEnabled(false);
 }
 
 void ShowCategoryView() { rebuildTree(true); }

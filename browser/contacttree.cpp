@@ -1,6 +1,6 @@
 #include "contacttree.h"
 
-#include "browser/doclist.h"
+#include "browser/form2.h"
 #include "core/database.h"
 #include "platform/treeview.h"
 
@@ -38,7 +38,7 @@ QChar ContactTreeLetter(const QString &fullName)
 
 void LoadContactTree()
 {
-    TreeView &tree = FormControl<TreeView>("acxTreeKategorijos");
+    TreeView &tree = *Form2::instance().acxTreeKategorijos();
     struct Contact {
         QString key;
         QString name;

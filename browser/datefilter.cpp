@@ -24,7 +24,8 @@ void dateChanged(const char *message)
 namespace DocQueries {
 DateRange pickerRange()
 {
-    return {FormControl<DatePicker>("txtStartDate").value(), FormControl<DatePicker>("txtEndDate").value()};
+    const Form2 &form = Form2::instance();
+    return {form.txtStartDate()->value(), form.txtEndDate()->value()};
 }
 }
 
@@ -34,7 +35,7 @@ void txtEndDate_Change() { dateChanged("Select End Date GREATHER then Start Date
 
 void ApplyDateFilter()
 {
-    const qint32 direction = FormControl<QComboBox>("cboDirection").currentIndex();
+    const qint32 direction = Form2::instance().cboDirection()->currentIndex();
     if (Form2::instance().mbCategoryView) {
         if (gsNodeType.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0)
             ListCategoryDocumentsInPeriod(glCategoryID, direction);

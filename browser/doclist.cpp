@@ -48,11 +48,11 @@ QString rowIconKey(const QString &path)
     return QStringLiteral("pctEmpty");
 }
 
-ListView &documentList() { return FormControl<ListView>("ListDokSarasas"); }
+ListView &documentList() { return *Form2::instance().ListDokSarasas(); }
 
 void setCountText(int rows)
 {
-    FormControl<StatusBar>("StatusBar1").panel(1)->setText(QString::number(rows) + QStringLiteral(" object(s)"));
+    Form2::instance().StatusBar1()->panel(1)->setText(QString::number(rows) + QStringLiteral(" object(s)"));
 }
 
 // A name looked up by id with one prepared statement; each id is asked once
@@ -146,6 +146,15 @@ QString senderName(const QSqlQuery &records)
 }
 }
 
+QAction &FormItem(const char *name)
+{
+    QAction *item = Form2::instance().menuItem(QLatin1String(name));
+    if (!item)
+        throw AppError(RuntimeErr::ObjectRequired, executableName(),
+                       runtimeErrorText(RuntimeErr::ObjectRequired) + QStringLiteral(": ") + QLatin1String(name));
+    return *item;
+}
+
 QVariant NullToMarker(const QVariant &value)
 {
     return value.isNull() ? QVariant(kMarker) : value;
@@ -233,12 +242,12 @@ const char *const kPopUpCommands[] = {"mnuPopOpen",    "mnuPopCopy",    "mnuPopD
 
 void setAction(const char *name, bool enabled)
 {
-    FormControl<QAction>(name).setEnabled(enabled);
+    FormItem(name).setEnabled(enabled);
 }
 
 void setButton(const char *key, bool enabled)
 {
-    QAction *button = FormControl<ToolBar>("Toolbar1").button(QLatin1String(key));
+    QAction *button = Form2::instance().Toolbar1()->button(QLatin1String(key));
     if (!button)
         throw Controls::elementNotFound();
     button->setEnabled(enabled);
@@ -270,6 +279,6 @@ void EnableDocumentCommands()
     setAction("mnuPopDelete", true);
     // The row clicks set New Related Document and Show Details before this
     // runs; their pop-up twins follow them.
-    setAction("mnuPopRelated", FormControl<QAction>("mnuRelated").isEnabled());
-    setAction("mnuPopDetails", FormControl<QAction>("mnuShowDetails").isEnabled());
+    setAction("mnuPopRelated", FormItem("mnuRelated").isEnabled());
+    setAction("mnuPopDetails", FormItem("mnuShowDetails").isEnabled());
 }

@@ -2,9 +2,6 @@
 // Filling the main window's document list: the two column layouts, the row
 // fillers with their letter and one-contact selections, the empty state, the
 // status text, the name lookups and the document commands' enabled states.
-#include "browser/form2.h"
-#include "platform/apperror.h"
-
 #include <QString>
 #include <QVariant>
 
@@ -13,17 +10,11 @@ namespace Db {
 class Connection;
 }
 
-// A control of the main window by its name; raises 424 (object required)
-// when the window has none.
-template <class T>
-T &FormControl(const char *name)
-{
-    T *found = Form2::instance().findChild<T *>(QLatin1String(name));
-    if (!found)
-        throw AppError(RuntimeErr::ObjectRequired, executableName(),
-                       runtimeErrorText(RuntimeErr::ObjectRequired) + QStringLiteral(": ") + QLatin1String(name));
-    return *found;
-}
+class QAction;
+
+// A menu or pop-up item of the main window by its name; raises 424 (object
+// required) when there is none.
+QAction &FormItem(const char *name);
 
 // Shown in any list cell whose value is Null.
 inline constexpr const char *kNullMarker = "*_*_*_*";
