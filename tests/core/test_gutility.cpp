@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/gutility.h"
 #include "core/merrors.h"
+#include "platform/controls.h"
 #include "platform/launcher.h"
 
 #include <QApplication>
@@ -374,9 +375,10 @@ private slots:
     {
         QWidget form;
         auto *box = new QWidget(&form);
-        box->setGeometry(10, 20, 30, 40);
-        QCOMPARE(gUtility().xRight(box), 40.0f);
-        QCOMPARE(gUtility().yBottom(box), 60.0f);
+        // Positions are the controls' twips.
+        Twips::setGeometry(box, 150, 300, 1000, 2001);
+        QCOMPARE(gUtility().xRight(box), 1150.0f);
+        QCOMPARE(gUtility().yBottom(box), 2301.0f);
         QObject plain;
         QCOMPARE(raised([&] { gUtility().xRight(&plain); }), RuntimeErr::PropertyNotFound);
     }
