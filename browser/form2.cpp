@@ -5,7 +5,6 @@
 #include "core/gutility.h"
 #include "core/options.h"
 #include "core/selection.h"
-#include "platform/appfolders.h"
 #include "platform/apperror.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
@@ -222,7 +221,7 @@ void Form2::Form_Load()
     const QVariant location = GetRegValue(QStringLiteral("DbLocation"));
     if (!FileExists(location.toString()) && location.isValid()
         && GetRegValue(QStringLiteral("Provider")).toString().compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) != 0) {
-        SetRegValue(QStringLiteral("Dblocation"), AppFolders::dataFolder() + QStringLiteral("Parchdata.sqlite"));
+        SetRegValue(QStringLiteral("Dblocation"), DefaultRegisterPath());
     }
 
     // 2.

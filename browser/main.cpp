@@ -12,14 +12,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("parchmoria"));
 
-    // First run: the options key with its first values, and an empty
-    // default register when none is there.
-    guarded([] {
-        EnsureFirstRunOptions();
-        const QString defaultRegister = AppFolders::dataFolder() + QStringLiteral("Parchdata.sqlite");
-        if (!QFileInfo::exists(defaultRegister))
-            Db::createSQLiteRegister(defaultRegister);
-    });
+    // First run: the options key with its first values.
+    guarded([] { EnsureFirstRunOptions(); });
 
     Form2 window;
     window.show();
