@@ -130,17 +130,17 @@ void drawSign(QPainter &p, const QColor &colour, const char *sign)
     }
 }
 
-QIcon picture(const Picture &spec)
+QIcon picture(const Picture &drawing)
 {
-    const QIcon themed = QIcon::fromTheme(QLatin1String(spec.theme));
+    const QIcon themed = QIcon::fromTheme(QLatin1String(drawing.theme));
     if (!themed.isNull())
         return themed;
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    drawGlyph(painter, spec.glyph);
-    drawSign(painter, spec.mark, spec.sign);
+    drawGlyph(painter, drawing.glyph);
+    drawSign(painter, drawing.mark, drawing.sign);
     painter.end();
     return QIcon(pixmap);
 }
@@ -166,8 +166,8 @@ void FillButtonPictures(ImageList &list)
         {"document-print", Glyph::Printer, blue, ""},           // 14 print
         {"go-jump", Glyph::Page, blue, ">"},                    // 15 move
     };
-    for (const Picture &spec : pictures)
-        list.add(QString(), picture(spec));
+    for (const Picture &drawing : pictures)
+        list.add(QString(), picture(drawing));
 }
 
 void FillNodePictures(ImageList &list)
