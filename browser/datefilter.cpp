@@ -3,7 +3,6 @@
 #include "browser/docqueries.h"
 #include "browser/doclist.h"
 #include "browser/form2.h"
-#include "core/selection.h"
 #include "platform/datepicker.h"
 #include "platform/messagebox.h"
 
@@ -35,15 +34,5 @@ void txtEndDate_Change() { dateChanged("Select End Date GREATHER then Start Date
 
 void ApplyDateFilter()
 {
-    const qint32 direction = Form2::instance().cboDirection()->currentIndex();
-    if (Form2::instance().mbCategoryView) {
-        if (gsNodeType.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0)
-            ListCategoryDocumentsInPeriod(glCategoryID, direction);
-        else if (gsNodeType.compare(QLatin1String("b"), Qt::CaseInsensitive) == 0)
-            ListSubCategoryDocumentsInPeriod(glCategoryID, glSubCategoryID, direction);
-    } else if (giContactLetter != 0) {
-        ListByLetterInPeriod(giContactLetter, direction);
-    } else {
-        ListByContactInPeriod(direction);
-    }
+    ListSelectedDocuments(Form2::instance().cboDirection()->currentIndex(), true);
 }

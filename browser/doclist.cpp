@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/selection.h"
 #include "platform/apperror.h"
+#include "platform/controls.h"
 #include "platform/listview.h"
 #include "platform/runtime.h"
 #include "platform/statusbar.h"
@@ -207,7 +208,7 @@ void FillDocumentRows(QSqlQuery &records)
 
 void FillDocumentRowsByLetter(QSqlQuery &records, qint16 letter)
 {
-    const QChar wanted(ushort(letter));
+    const QChar wanted{char16_t(letter)};
     fillRows(
         records,
         [wanted](const QSqlQuery &record) {

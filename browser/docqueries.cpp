@@ -1,6 +1,7 @@
 #include "docqueries.h"
 
 #include "browser/doclist.h"
+#include "browser/form2.h"
 #include "core/database.h"
 #include "core/options.h"
 #include "core/selection.h"
@@ -127,6 +128,22 @@ void ListByContact(qint32 direction)
 void ListByContactInPeriod(qint32 direction)
 {
     ShowContactDocumentQuery(BuildContactViewSQLInPeriod(direction));
+}
+
+void ListSelectedDocuments(qint32 direction, bool inPeriod)
+{
+    if (Form2::instance().mbCategoryView) {
+        if (gsNodeType.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0)
+            inPeriod ? ListCategoryDocumentsInPeriod(glCategoryID, direction)
+                     : ListCategoryDocuments(glCategoryID, direction);
+        else if (gsNodeType.compare(QLatin1String("b"), Qt::CaseInsensitive) == 0)
+            inPeriod ? ListSubCategoryDocumentsInPeriod(glCategoryID, glSubCategoryID, direction)
+                     : ListSubCategoryDocuments(glCategoryID, glSubCategoryID, direction);
+    } else if (giContactLetter != 0) {
+        inPeriod ? ListByLetterInPeriod(giContactLetter, direction) : ListByLetter(giContactLetter, direction);
+    } else {
+        inPeriod ? ListByContactInPeriod(direction) : ListByContact(direction);
+    }
 }
 
 namespace {

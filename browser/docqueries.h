@@ -56,6 +56,12 @@ void ListByLetterInPeriod(qint16 letter, qint32 direction);
 void ListByContact(qint32 direction);
 void ListByContactInPeriod(qint32 direction);
 
+// Refills the list for the tree's selection: in the category view the
+// category or subcategory node ("a" or "b" in gsNodeType; any other refills
+// nothing), in the contact view the letter node or the one contact. The
+// plain routines, or the InPeriod ones.
+void ListSelectedDocuments(qint32 direction, bool inPeriod);
+
 // The runners: execute the statement on a connection of their own and
 // replace the document list by its rows (or the empty state when there are
 // none). By letter keeps the rows whose contact name starts with the letter;

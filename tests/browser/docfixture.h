@@ -11,11 +11,13 @@
 #include <QStringList>
 
 namespace testing {
+// The options at the register, with the date range off.
 inline void pointOptionsAt(const TestRegister &reg)
 {
     EnsureFirstRunOptions();
     SetRegValue(QStringLiteral("Provider"), reg.provider());
     SetRegValue(QStringLiteral("DbLocation"), reg.location());
+    SetRegValue(QStringLiteral("Filter"), QStringLiteral("0"));
 }
 
 inline QDateTime moment(int year, int month, int day, int hour = 0, int minute = 0)
