@@ -2,6 +2,7 @@
 #include "support/testmain.h"
 
 #include "core/database.h"
+#include "core/options.h"
 #include "platform/apperror.h"
 
 #include <QDir>
@@ -248,6 +249,27 @@ private slots:
         QVERIFY(db.scalar(QStringLiteral("SELECT FullName FROM tbl_Contacts WHERE ContactID = 99")).isNull());
         QCOMPARE(db.execute(QStringLiteral("UPDATE tbl_Documents SET KryptisID = 4 WHERE KryptisID IS NULL")), 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT KryptisID FROM tbl_Documents WHERE RastasID = 2")).toInt(), 4);
+    }
+
+    void openFollowsTheOptions_data() { testing::addProviderRows(); }
+    void openFollowsTheOptions()
+    {
+        PM_TEST_REGISTER(first);
+        testing::TestRegister second(provider);  // points the options at itself
+        first.addContact(QStringLiteral("In the first"));
+        const auto names = [] {
+            return texts(Db::open().query(QStringLiteral("SELECT FullName FROM tbl_Contacts")));
+        };
+        QCOMPARE(Db::connectionText(), second.connectionText());
+        QCOMPARE(names(), QStringList());
+        first.pointOptions();
+        QCOMPARE(names(), QStringList{QStringLiteral("In the first")});
+        QCOMPARE(Db::open(Db::ConnectionForm::ShapedNewDocument).spec().location, first.location());
+
+        SetRegValue(QStringLiteral("Provider"), QStringLiteral("Not Found"));
+        QCOMPARE(Db::connectionText(Db::ConnectionForm::Category),
+                 QStringLiteral("PROVIDER=Not Found;Data Source= ") + first.location());
+        QCOMPARE(raised([] { Db::open(); }).number(), -2147467259);
     }
 
     void dateRangeIncludesBothEnds_data() { testing::addProviderRows(); }

@@ -1,5 +1,6 @@
 #include "providers.h"
 
+#include "core/options.h"
 #include "platform/apperror.h"
 
 #include <QDir>
@@ -95,8 +96,9 @@ Db::Connection TestRegister::db() const { return Db::openSpec(m_spec); }
 
 void TestRegister::pointOptions() const
 {
-    // The option store comes with core/options; until then tests reach the
-    // register through db().
+    EnsureFirstRunOptions();
+    SetRegValue(QStringLiteral("Provider"), m_spec.provider);
+    SetRegValue(QStringLiteral("DbLocation"), m_spec.location);
 }
 
 QString TestRegister::keyColumn(const QString &table)
