@@ -1,5 +1,6 @@
 #include "syserror.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <cerrno>
 
@@ -46,6 +47,35 @@ qint32 fromErrno(int errnoValue)
     }
 }
 
+qint32 fromErrnoForPath(int errnoValue, const QString &path)
+{
+    if (errnoValue == ENOENT && !path.isEmpty() && !QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        return PathNotFound;
+    return fromErrno(errnoValue);
+}
+
+qint32 fromFileError(QFileDevice::FileError error, int savedErrno)
+{
+    if (error == QFileDevice::NoError)
+        return Success;
+    if (savedErrno != 0)
+        return fromErrno(savedErrno);
+    switch (error) {
+    case QFileDevice::ReadError: return ReadFault;
+    case QFileDevice::WriteError: return WriteFault;
+    case QFileDevice::OpenError: return OpenFailed;
+    case QFileDevice::AbortError: return Cancelled;
+    case QFileDevice::TimeOutError: return Timeout;
+    case QFileDevice::RemoveError:
+    case QFileDevice::RenameError:
+    case QFileDevice::PermissionsError: return AccessDenied;
+    case QFileDevice::PositionError: return InvalidParameter;
+    case QFileDevice::ResourceError:
+    case QFileDevice::ResizeError: return DiskFull;
+    default: return GenFailure;
+    }
+}
+
 QString text(qint32 code)
 {
     static const QHash<qint32, QString> texts = {
@@ -62,12 +92,15 @@ QString text(qint32 code)
         {NoMoreFiles, QStringLiteral("There are no more files.")},
         {WriteProtect, QStringLiteral("The media is write protected.")},
         {NotReady, QStringLiteral("The device is not ready.")},
+        {WriteFault, QStringLiteral("The system cannot write to the specified device.")},
+        {ReadFault, QStringLiteral("The system cannot read from the specified device.")},
         {GenFailure, QStringLiteral("A device attached to the system is not functioning.")},
         {SharingViolation, QStringLiteral("The process cannot access the file because it is being used by another process.")},
         {NotSupported, QStringLiteral("The request is not supported.")},
         {FileExists, QStringLiteral("The file exists.")},
         {InvalidParameter, QStringLiteral("The parameter is incorrect.")},
         {BrokenPipe, QStringLiteral("The pipe has been ended.")},
+        {OpenFailed, QStringLiteral("The system cannot open the device or file specified.")},
         {DiskFull, QStringLiteral("There is not enough space on the disk.")},
         {InsufficientBuffer, QStringLiteral("The data area passed to a system call is too small.")},
         {InvalidName, QStringLiteral("The filename, directory name, or volume label syntax is incorrect.")},
@@ -79,6 +112,7 @@ QString text(qint32 code)
         {InvalidDirectory, QStringLiteral("The directory name is invalid.")},
         {IoDevice, QStringLiteral("The request could not be performed because of an I/O device error.")},
         {Cancelled, QStringLiteral("The operation was canceled by the user.")},
+        {Timeout, QStringLiteral("This operation returned because the timeout period expired.")},
         {CantResolveFilename, QStringLiteral("The name of the file cannot be resolved by the system.")},
     };
     const auto found = texts.constFind(code);

@@ -4,6 +4,7 @@
 // 5 access denied, ...), and each code has the system's message text.
 // Platform calls leave their failure as the "last error", as the old system
 // did, so that callers can read it afterwards.
+#include <QFileDevice>
 #include <QString>
 
 namespace SysError {
@@ -20,12 +21,15 @@ constexpr qint32 NotSameDevice = 17;
 constexpr qint32 NoMoreFiles = 18;
 constexpr qint32 WriteProtect = 19;
 constexpr qint32 NotReady = 21;
+constexpr qint32 WriteFault = 29;
+constexpr qint32 ReadFault = 30;
 constexpr qint32 GenFailure = 31;
 constexpr qint32 SharingViolation = 32;
 constexpr qint32 NotSupported = 50;
 constexpr qint32 FileExists = 80;
 constexpr qint32 InvalidParameter = 87;
 constexpr qint32 BrokenPipe = 109;
+constexpr qint32 OpenFailed = 110;
 constexpr qint32 DiskFull = 112;
 constexpr qint32 InsufficientBuffer = 122;
 constexpr qint32 InvalidName = 123;
@@ -37,10 +41,16 @@ constexpr qint32 FileTooLarge = 223;
 constexpr qint32 InvalidDirectory = 267;
 constexpr qint32 IoDevice = 1117;
 constexpr qint32 Cancelled = 1223;
+constexpr qint32 Timeout = 1460;
 constexpr qint32 CantResolveFilename = 1921;
 
 // The system code for an errno value (GenFailure for one without a match).
 qint32 fromErrno(int errnoValue);
+// The same, telling "path not found" from "file not found" for ENOENT by
+// whether the path's folder exists.
+qint32 fromErrnoForPath(int errnoValue, const QString &path);
+// A QFileDevice failure; a saved errno, when given, says more than the enum.
+qint32 fromFileError(QFileDevice::FileError error, int savedErrno = 0);
 // The system's message for a code, ending in CR LF as the old system gave it;
 // the empty text for a code it does not know.
 QString text(qint32 code);

@@ -1,0 +1,129 @@
+#include "options.h"
+
+#include "core/selection.h"
+#include "platform/appfolders.h"
+#include "platform/apperror.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/profile.h"
+#include "platform/runtime.h"
+
+namespace {
+const QString kNotFound = QStringLiteral("Not Found");
+
+QString optionPath(const QString &name)
+{
+    return QLatin1String(kOptionsKey) + QLatin1Char('\\') + name;
+}
+
+// Whether the options key is there (opened for query and closed at once).
+bool optionsKeyExists()
+{
+    HKEY key = 0;
+    if (Registry::openKey(HKEY_CURRENT_USER, QLatin1String(kOptionsKey), Registry::KeyQueryValue, &key) != Registry::Success)
+        return false;
+    Registry::closeKey(key);
+    return true;
+}
+
+// The shared failure message of the two low-level routines.
+void showRegistryFailure(const AppError &error)
+{
+    MsgBox(QStringLiteral("ERROR #") + Runtime::Str(qint64(error.number())) + QStringLiteral(" : ") + QLatin1Char('0')
+               + QLatin1Char('\r') + QStringLiteral("Please exit and try again."),
+           vbOKOnly);
+}
+}
+
+void SetRegValue(const QString &name, const QVariant &value)
+{
+    if (!optionsKeyExists())
+        return;
+    if (!RegWriteString(HKEY_CURRENT_USER, QLatin1String(kOptionsKey), name, Runtime::CStr(value)))
+        MsgBox(QStringLiteral("Unable to set Registry Value ") + optionPath(name), vbOKOnly);
+}
+
+QVariant GetRegValue(const QString &name)
+{
+    if (!optionsKeyExists()) {
+        MsgBox(QStringLiteral("Unable to get Registry Value ") + optionPath(name), vbOKOnly);
+        return QVariant();
+    }
+    return RegReadString(HKEY_CURRENT_USER, QLatin1String(kOptionsKey), name, kNotFound);
+}
+
+bool RegWriteString(HKEY hive, const QString &keyPath, const QString &valueName, const QString &value)
+{
+    try {
+        HKEY key = 0;
+        Registry::createKey(hive, keyPath, Registry::KeyAllAccess, &key);
+        const long result = Registry::setValue(key, valueName, value);
+        Registry::closeKey(key);
+        return result == Registry::Success;
+    } catch (const AppError &error) {
+        showRegistryFailure(error);
+        return false;
+    }
+}
+
+QVariant RegReadString(HKEY hive, const QString &keyPath, const QString &valueName, const QString &defaultValue)
+{
+    try {
+        quint32 size = 255;
+        QString buffer;
+        HKEY key = 0;
+        Registry::openKey(hive, keyPath, Registry::KeyQueryValue, &key);
+        const long result = Registry::queryValue(key, valueName, nullptr, &buffer, &size);
+        Registry::closeKey(key);
+        if (result != Registry::Success)
+            return defaultValue;
+        // A value stored without even its NUL cannot be cut.
+        if (size == 0)
+            throw AppError::runtime(RuntimeErr::InvalidArgument);
+        return buffer.left(size - 1);
+    } catch (const AppError &error) {
+        showRegistryFailure(error);
+        return QString();
+    }
+}
+
+QString IniFilePath()
+{
+    return Profile::windowsDirectory() + QLatin1Char('/') + QLatin1String(kIniFileName);
+}
+
+QString GetIniValue(const QString &key)
+{
+    gsIniPath = IniFilePath();
+    QString value;
+    Profile::getString(QLatin1String(kIniSection), key, AppFolders::homeRoot(), &value, 255, gsIniPath);
+    return value;
+}
+
+QString DefaultRegisterPath() { return AppFolders::dataFolder() + QStringLiteral("Parchdata.sqlite"); }
+
+bool EnsureFirstRunOptions()
+{
+    const QList<QPair<QString, QString>> values = {
+        {QStringLiteral("Provider"), QStringLiteral("SQLite")},
+        {QStringLiteral("DbLocation"), DefaultRegisterPath()},
+        {QStringLiteral("Filter"), QStringLiteral("0")},
+        {QStringLiteral("Network"), QStringLiteral("0")},
+        {QStringLiteral("AutoRegIndex"), QStringLiteral("1")},
+        {QStringLiteral("UseMnemonic"), QStringLiteral("1")},
+        {QStringLiteral("IndexStyle"), QStringLiteral("1")},
+        {QStringLiteral("Separator1"), QStringLiteral("-")},
+        {QStringLiteral("Separator2"), QStringLiteral("/")},
+        {QStringLiteral("FileName"), QStringLiteral("0")},
+        {QStringLiteral("Date"), Clock::today().toString(QStringLiteral("yyyy MM dd"))},
+        {QStringLiteral("TodayNumber"), QStringLiteral("1")},
+        {QStringLiteral("FileNumber"), QStringLiteral(" 1")},
+    };
+    // Only a readable hive without the key gets one: a damaged file stays as it is.
+    HKEY key = 0;
+    if (Registry::openKey(HKEY_CURRENT_USER, QLatin1String(kOptionsKey), Registry::KeyQueryValue, &key) != Registry::FileNotFound) {
+        Registry::closeKey(key);
+        return false;
+    }
+    return Registry::createKeyWithValues(HKEY_CURRENT_USER, QLatin1String(kOptionsKey), values) == Registry::Success;
+}
