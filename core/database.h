@@ -16,6 +16,7 @@
 #include <QPair>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -70,16 +71,23 @@ public:
     // The Qt connection, for the SQL models of the dialogs.
     QSqlDatabase database() const;
 
-    // Runs a statement with positional parameters ("?"), forward only, and
-    // returns it positioned before the first row. The statement text is
-    // prepared once per connection and reused. QDate and QDateTime
-    // parameters are bound in the engine's date form; a null QVariant binds
-    // NULL.
+    // Parameters are positional ("?"). QDate and QDateTime parameters are
+    // bound in the engine's date form; a null QVariant binds NULL.
+    //
+    // Runs a statement and returns it positioned before the first row; the
+    // caller owns it (it is prepared for this call). Forward only on SQLite;
+    // on PostgreSQL the rows are fetched at once, so that statements run
+    // while they are read (per-row lookups) leave them intact.
     QSqlQuery query(const QString &sql, const QVariantList &params = {}) const;
+    // The calls below keep their statement prepared per connection and
+    // reuse it: they are the cheap way for per-row lookups and writes.
+    //
     // Runs a statement that returns no rows; returns the rows it affected.
     int execute(const QString &sql, const QVariantList &params = {}) const;
     // The first column of the first row, or a null QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &params = {}) const;
+    // The first row (fields by name), or an empty record when there is none.
+    QSqlRecord firstRow(const QString &sql, const QVariantList &params = {}) const;
     // Inserts one row and returns the key the database gave it. Table and
     // column names are the program's constants, never user text.
     qint32 insertRow(const QString &table, const QString &keyColumn,
@@ -88,6 +96,7 @@ public:
 private:
     friend Connection open(ConnectionForm);
     friend Connection openSpec(const ConnectionSpec &);
+    friend class Transaction;
     QString m_name;  // the pooled QSqlDatabase connection name
     ConnectionSpec m_spec;
 };
@@ -100,7 +109,8 @@ Connection open(ConnectionForm form = ConnectionForm::Plain);
 Connection openSpec(const ConnectionSpec &spec);
 
 // All statements of a batch, or none: commits in commit(), rolls back when it
-// goes without a commit.
+// goes without a commit. A transaction begun while another is open on the same
+// connection nests as a savepoint of it.
 class Transaction
 {
 public:
@@ -108,16 +118,22 @@ public:
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
+    // Raises kDbStatementError when the engine refuses the commit (nothing
+    // of the batch is then written).
     void commit();
 
 private:
+    QString m_name;
     QSqlDatabase m_db;
+    int m_level = 0;  // 0: the transaction itself; above: a savepoint inside it
     bool m_done = false;
 };
 
 // Dates as the engines store them: SQLite text "yyyy-MM-dd HH:mm:ss" (a date
-// without time is midnight), PostgreSQL timestamp. toDateTime reads either
-// back (a null or empty value gives a null QDateTime).
+// without time is midnight), PostgreSQL timestamp; both are bound as that
+// text. Code that writes through Qt's SQL models binds dateParam() values
+// itself (the SQLite register refuses any other form). toDateTime reads
+// either back (a null or empty value gives a null QDateTime).
 QVariant dateParam(const QDateTime &moment, bool postgres);
 QDateTime toDateTime(const QVariant &value);
 
@@ -127,6 +143,8 @@ void createSQLiteRegister(const QString &path);
 // Runs a schema script (statements separated by ";" at line ends) on an open
 // connection; for tests and the workgroup set-up.
 void runSchemaScript(const Connection &connection, const QString &scriptText);
+// The schema script of a provider, from the program's resources.
+QString schemaScript(const QString &provider);
 
 // Closes every pooled connection (tests, and before a register file is
 // replaced).

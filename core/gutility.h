@@ -70,6 +70,7 @@ public:
     qint32 GetRandom(qint32 low, qint32 high) const;
     void DoWaitEvents(qint32 milliseconds) const;
     bool PlayWave(const QByteArray &sound, qint32 flags) const;
+    // The right and bottom edges of a control, in twips.
     float xRight(QObject *control) const;
     float yBottom(QObject *control) const;
 

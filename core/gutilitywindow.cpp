@@ -4,6 +4,7 @@
 
 #include "core/mbytes.h"
 #include "core/merrors.h"
+#include "platform/controls.h"
 #include "platform/launcher.h"
 #include "platform/runtime.h"
 
@@ -222,11 +223,11 @@ bool GUtility::PlayWave(const QByteArray &sound, qint32 flags) const
 float GUtility::xRight(QObject *control) const
 {
     const QWidget *widget = asWidgetOr438(control);
-    return float(widget->x() + widget->width());
+    return float(Twips::left(widget) + Twips::width(widget));
 }
 
 float GUtility::yBottom(QObject *control) const
 {
     const QWidget *widget = asWidgetOr438(control);
-    return float(widget->y() + widget->height());
+    return float(Twips::top(widget) + Twips::height(widget));
 }

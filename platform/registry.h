@@ -18,6 +18,8 @@
 //
 // The calls keep the old registry functions' shape: they return a system
 // error code (0 for success) and hand back handles of opened keys.
+#include "platform/syserror.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -44,15 +46,15 @@ inline constexpr quint32 RegDword = 4;
 inline constexpr quint32 RegMultiSz = 7;
 
 // Result codes (the system's error numbers).
-inline constexpr long Success = 0;
-inline constexpr long FileNotFound = 2;      // no such key or value
-inline constexpr long AccessDenied = 5;      // read-only hive or key, or an unreadable file
-inline constexpr long InvalidHandle = 6;
-inline constexpr long InvalidParameter = 87;
-inline constexpr long AlreadyExists = 183;
-inline constexpr long MoreData = 234;        // the value does not fit the buffer
-inline constexpr long BadDb = 1009;          // the hive file is damaged
-inline constexpr long CantWrite = 1013;      // the hive file could not be replaced
+inline constexpr long Success = SysError::Success;
+inline constexpr long FileNotFound = SysError::FileNotFound;      // no such key or value
+inline constexpr long AccessDenied = SysError::AccessDenied;      // read-only hive or key, or an unreadable file
+inline constexpr long InvalidHandle = SysError::InvalidHandle;
+inline constexpr long InvalidParameter = SysError::InvalidParameter;
+inline constexpr long AlreadyExists = SysError::AlreadyExists;
+inline constexpr long MoreData = SysError::MoreData;              // the value does not fit the buffer
+inline constexpr long BadDb = SysError::RegistryCorrupt;          // the hive file is damaged
+inline constexpr long CantWrite = SysError::RegistryCantWrite;    // the hive file could not be replaced
 
 // Opens an existing key below parent (a hive or an opened key).
 long openKey(HKEY parent, const QString &subKey, quint32 access, HKEY *result);

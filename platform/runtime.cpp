@@ -32,6 +32,8 @@ QString trimmedNumber(double value)
 
 double toNumber(const QVariant &value)
 {
+    if (!value.isValid())
+        return 0;  // Empty
     if (value.isNull() && value.metaType().id() != QMetaType::QString)
         raise(94);
     switch (value.metaType().id()) {
@@ -191,6 +193,8 @@ double CDbl(const QVariant &value) { return toNumber(value); }
 
 QString CStr(const QVariant &value)
 {
+    if (!value.isValid())
+        return QString();  // Empty
     if (value.isNull() && value.metaType().id() != QMetaType::QString)
         raise(94);
     switch (value.metaType().id()) {

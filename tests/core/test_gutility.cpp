@@ -1,9 +1,11 @@
 #include "support/testmain.h"
+#include "support/errors.h"
 
 #include "core/collection.h"
 #include "core/globals.h"
 #include "core/gutility.h"
 #include "core/merrors.h"
+#include "platform/controls.h"
 #include "platform/launcher.h"
 
 #include <QApplication>
@@ -17,16 +19,6 @@
 
 namespace {
 const QString crlf = QStringLiteral("\r\n");
-
-qint32 raised(const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const AppError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 QByteArray countingBytes(int count)
 {
@@ -105,9 +97,9 @@ private slots:
     void hexDumpFailures()
     {
         GUtility &u = gUtility();
-        QCOMPARE(raised([&] { u.HexDump("abc", 5); }), RuntimeErr::DivisionByZero);
-        QCOMPARE(raised([&] { u.HexDump(QByteArray(32768, 'x'), 2); }), RuntimeErr::Overflow);
-        QCOMPARE(raised([&] { u.HexDumpPtr(quintptr("abc"), 0, 0); }), RuntimeErr::SubscriptOutOfRange);
+        QCOMPARE(testing::raisedNumber([&] { u.HexDump("abc", 5); }), RuntimeErr::DivisionByZero);
+        QCOMPARE(testing::raisedNumber([&] { u.HexDump(QByteArray(32768, 'x'), 2); }), RuntimeErr::Overflow);
+        QCOMPARE(testing::raisedNumber([&] { u.HexDumpPtr(quintptr("abc"), 0, 0); }), RuntimeErr::SubscriptOutOfRange);
         // A full single line of style 2 keeps its bytes.
         QCOMPARE(u.HexDump(QByteArray(32767, 'x'), 2).size(), 32767 * 3 + 32767 / 8);
         QCOMPARE(u.HexDumpS(QStringLiteral("ą"), 2), QStringLiteral("C4 85 "));
@@ -156,9 +148,9 @@ private slots:
         QCOMPARE(u.InStrR(text, QString()), 10);
         QCOMPARE(u.InStrR(2, text, QStringLiteral("abc")), 0);
         const qint32 missing = MakeUserError(13004);
-        QCOMPARE(raised([&] { u.InStrR(); }), missing);
-        QCOMPARE(raised([&] { u.InStrR(text); }), missing);
-        QCOMPARE(raised([&] { u.InStrR(3, text); }), missing);
+        QCOMPARE(testing::raisedNumber([&] { u.InStrR(); }), missing);
+        QCOMPARE(testing::raisedNumber([&] { u.InStrR(text); }), missing);
+        QCOMPARE(testing::raisedNumber([&] { u.InStrR(3, text); }), missing);
     }
 
     void nextLines()
@@ -214,8 +206,8 @@ private slots:
         QCOMPARE(text, QStringLiteral("abX"));
         u.InsertChar(text, QStringLiteral("Q"), 1);
         QCOMPARE(text, QStringLiteral("QbX"));
-        QCOMPARE(raised([&] { u.InsertChar(text, QStringLiteral("Q"), 4); }), RuntimeErr::InvalidArgument);
-        QCOMPARE(raised([&] { u.InsertChar(text, QStringLiteral("Q"), 0); }), RuntimeErr::InvalidArgument);
+        QCOMPARE(testing::raisedNumber([&] { u.InsertChar(text, QStringLiteral("Q"), 4); }), RuntimeErr::InvalidArgument);
+        QCOMPARE(testing::raisedNumber([&] { u.InsertChar(text, QStringLiteral("Q"), 0); }), RuntimeErr::InvalidArgument);
 
         const QByteArray stored("Vilnius\0rest", 12);
         QCOMPARE(u.PointerToString(quintptr(stored.constData())), QStringLiteral("Vilnius"));
@@ -253,7 +245,7 @@ private slots:
         QCOMPARE(items.Count(), 3);
         QCOMPARE(items.Item(3).toString(), QStringLiteral("A"));  // moved to the end
         QCOMPARE(items.Item(QStringLiteral("ka")).toString(), QStringLiteral("A"));
-        QCOMPARE(raised([&] { u.CollectionReplace(items, QStringLiteral("none"), 1); }),
+        QCOMPARE(testing::raisedNumber([&] { u.CollectionReplace(items, QStringLiteral("none"), 1); }),
                  RuntimeErr::InvalidArgument);
     }
 
@@ -275,8 +267,8 @@ private slots:
 
         // An object without a pointer raises, and still toggles the saved state.
         QObject plain;
-        QCOMPARE(raised([&] { u.HourGlass(&plain); }), MakeUserError(13001));
-        QCOMPARE(raised([&] { u.HourGlass(&plain); }), MakeUserError(13001));
+        QCOMPARE(testing::raisedNumber([&] { u.HourGlass(&plain); }), MakeUserError(13001));
+        QCOMPARE(testing::raisedNumber([&] { u.HourGlass(&plain); }), MakeUserError(13001));
         u.HourGlass(&form);
         QCOMPARE(form.cursor().shape(), Qt::WaitCursor);
         u.HourGlass(&form);
@@ -293,13 +285,13 @@ private slots:
             button->setObjectName(QStringLiteral("Option(%1)").arg(i));
             buttons << button;
         }
-        QCOMPARE(raised([&] { u.GetOption(buttons); }), MakeUserError(13002));
+        QCOMPARE(testing::raisedNumber([&] { u.GetOption(buttons); }), MakeUserError(13002));
         static_cast<QRadioButton *>(buttons[2])->setChecked(true);
         QCOMPARE(u.GetOption(buttons), qint16(2));
 
         QList<QObject *> notButtons{new QLabel(&form)};
-        QCOMPARE(raised([&] { u.GetOption(notButtons); }), MakeUserError(13003));
-        QCOMPARE(raised([&] { u.GetOption({nullptr}); }), MakeUserError(13003));
+        QCOMPARE(testing::raisedNumber([&] { u.GetOption(notButtons); }), MakeUserError(13003));
+        QCOMPARE(testing::raisedNumber([&] { u.GetOption({nullptr}); }), MakeUserError(13003));
     }
 
     void colours()
@@ -322,7 +314,7 @@ private slots:
             seen.insert(u.GetRandom(1, 6));
         }
         QCOMPARE(seen, (QSet<int>{1, 2, 3, 4, 5, 6}));
-        QCOMPARE(raised([&] { u.GetRandom(-2147483647 - 1, 2147483647); }), RuntimeErr::Overflow);
+        QCOMPARE(testing::raisedNumber([&] { u.GetRandom(-2147483647 - 1, 2147483647); }), RuntimeErr::Overflow);
     }
 
     void waitingProcessesMessages()
@@ -335,7 +327,7 @@ private slots:
         timer.start();
         gUtility().DoWaitEvents(60);
         QVERIFY(timer.elapsed() >= 59);
-        QCOMPARE(raised([] { gUtility().DoWaitEvents(2147483647); }), RuntimeErr::Overflow);
+        QCOMPARE(testing::raisedNumber([] { gUtility().DoWaitEvents(2147483647); }), RuntimeErr::Overflow);
     }
 
     void soundsGoToThePlayer()
@@ -367,18 +359,19 @@ private slots:
         QVERIFY(!gUtility().PlayWave(QByteArray("/no/such.wav"), 0));
         qputenv("PATH", QByteArray("/nonexistent"));
         QVERIFY(!gUtility().PlayWave(wave, 0x4));
-        QCOMPARE(raised([] { gUtility().PlayWave(QByteArray(), 0x4); }), RuntimeErr::SubscriptOutOfRange);
+        QCOMPARE(testing::raisedNumber([] { gUtility().PlayWave(QByteArray(), 0x4); }), RuntimeErr::SubscriptOutOfRange);
     }
 
     void controlEdges()
     {
         QWidget form;
         auto *box = new QWidget(&form);
-        box->setGeometry(10, 20, 30, 40);
-        QCOMPARE(gUtility().xRight(box), 40.0f);
-        QCOMPARE(gUtility().yBottom(box), 60.0f);
+        // Positions are the controls' twips.
+        Twips::setGeometry(box, 150, 300, 1000, 2001);
+        QCOMPARE(gUtility().xRight(box), 1150.0f);
+        QCOMPARE(gUtility().yBottom(box), 2301.0f);
         QObject plain;
-        QCOMPARE(raised([&] { gUtility().xRight(&plain); }), RuntimeErr::PropertyNotFound);
+        QCOMPARE(testing::raisedNumber([&] { gUtility().xRight(&plain); }), RuntimeErr::PropertyNotFound);
     }
 };
 

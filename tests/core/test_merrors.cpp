@@ -1,4 +1,5 @@
 #include "support/testmain.h"
+#include "support/errors.h"
 
 #include "core/merrors.h"
 #include "platform/shellinfo.h"
@@ -6,18 +7,6 @@
 
 #include <QTest>
 #include <cerrno>
-
-namespace {
-AppError caught(const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const AppError &error) {
-        return error;
-    }
-    return AppError(0, QString(), QStringLiteral("nothing raised"));
-}
-}
 
 class MErrorsTest : public QObject
 {
@@ -33,28 +22,28 @@ private slots:
 
     void apiErrorCarriesSystemNumberTextAndSource()
     {
-        const AppError error = caught([] { RaiseApiError(2); });
+        const AppError error = testing::raisedError([] { RaiseApiError(2); });
         QCOMPARE(error.number(), -2147192502);
         QCOMPARE(error.number(), qint32(0x8004714Au));
         QCOMPARE(error.description(), QStringLiteral("The system cannot find the file specified.\r\n"));
         QCOMPARE(error.source(), executableName() + QStringLiteral(".Windows"));
 
         // An unknown code still raises, with no text.
-        const AppError unknown = caught([] { RaiseApiError(99999); });
+        const AppError unknown = testing::raisedError([] { RaiseApiError(99999); });
         QCOMPARE(unknown.number(), qint32(0x80047148u) + 99999);
         QVERIFY(unknown.description().isEmpty());
     }
 
     void apiErrorSumOverflowRaisesOverflow()
     {
-        const AppError error = caught([] { RaiseApiError(-300000); });
+        const AppError error = testing::raisedError([] { RaiseApiError(-300000); });
         QCOMPARE(error.number(), RuntimeErr::Overflow);
     }
 
     void apiErrorIfZeroDoesNothing()
     {
         RaiseApiErrorIf(0);
-        QCOMPARE(caught([] { RaiseApiErrorIf(5); }).number(), qint32(0x80047148u) + 5);
+        QCOMPARE(testing::raisedError([] { RaiseApiErrorIf(5); }).number(), qint32(0x80047148u) + 5);
     }
 
     void systemTexts_data()
@@ -130,7 +119,7 @@ private slots:
         QFETCH(int, raised);
         QFETCH(QString, suffix);
         QFETCH(QString, description);
-        const AppError error = caught([&] { ErrRaiseFor(ErrorClass(errorClass), number); });
+        const AppError error = testing::raisedError([&] { ErrRaiseFor(ErrorClass(errorClass), number); });
         QCOMPARE(error.number(), raised);
         QCOMPARE(error.source(), executableName() + suffix);
         QCOMPARE(error.description(), description);

@@ -119,7 +119,11 @@ private slots:
         QVERIFY(MessageBoxScript::shown().isEmpty());
         QVERIFY(!QFile::exists(Registry::hiveFilePath(HKEY_CURRENT_USER)));
 
-        QVERIFY(!GetRegValue(QStringLiteral("DbLocation")).isValid());
+        const QVariant empty = GetRegValue(QStringLiteral("DbLocation"));
+        QVERIFY(!empty.isValid());
+        QCOMPARE(Runtime::CStr(empty), QString());
+        QCOMPARE(Runtime::CInt(empty), qint16(0));
+        QCOMPARE(Runtime::CBool(empty), false);
         QVERIFY(!GetRegValue(QStringLiteral("Provider")).isValid());
         const auto shown = MessageBoxScript::takeShown();
         QCOMPARE(shown.size(), 2);
