@@ -1,11 +1,26 @@
+#include "browser/form2.h"
+#include "core/database.h"
+#include "core/guard.h"
+#include "core/options.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QFileInfo>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("parchmoria"));
-    QLabel placeholder(QStringLiteral("Parchmoria"));
-    placeholder.show();
+
+    // First run: the options key with its first values, and an empty
+    // default register when none is there.
+    guarded([] {
+        EnsureFirstRunOptions();
+        const QString defaultRegister = DefaultRegisterPath();
+        if (!QFileInfo::exists(defaultRegister))
+            Db::createSQLiteRegister(defaultRegister);
+    });
+
+    Form2 window;
+    window.show();
     return app.exec();
 }
