@@ -161,7 +161,8 @@ void Form2::buildControls()
         auto *picker = new DatePicker(m_toolbar);
         picker->setObjectName(QLatin1String(name));
         picker->setToolTip(QLatin1String(tip));
-        picker->setFixedSize(Twips::toPixelsX(1245), Twips::toPixelsY(285));
+        // 1245 by 285 twips, wider where the date form needs it.
+        picker->setFixedSize(qMax(Twips::toPixelsX(1245), picker->sizeHint().width()), Twips::toPixelsY(285));
         return picker;
     };
     m_startDate = makePicker("txtStartDate", "Set Start Date");

@@ -5,6 +5,7 @@
 #include "browser/categorytree.h"
 
 #include "core/guard.h"
+#include "platform/dialogs.h"
 #include "platform/listview.h"
 #include "platform/toolbar.h"
 
@@ -13,8 +14,6 @@
 #include "platform/datepicker.h"
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
@@ -327,9 +326,9 @@ void Form2::mnubyDate_Click() { sortDocumentsBy(4); }
 
 void Form2::mnuPrintSetup_Click()
 {
+    // Nothing is read back from the dialog.
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.exec();
+    Dialogs::pickPrinter(&printer, this);
 }
 
 void Form2::mnuExit_Click()

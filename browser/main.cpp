@@ -2,7 +2,6 @@
 #include "core/database.h"
 #include "core/guard.h"
 #include "core/options.h"
-#include "platform/appfolders.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -12,8 +11,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("parchmoria"));
 
-    // First run: the options key with its first values.
-    guarded([] { EnsureFirstRunOptions(); });
+    // First run: the options key with its first values, and an empty
+    // default register when none is there.
+    guarded([] {
+        EnsureFirstRunOptions();
+        const QString defaultRegister = DefaultRegisterPath();
+        if (!QFileInfo::exists(defaultRegister))
+            Db::createSQLiteRegister(defaultRegister);
+    });
 
     Form2 window;
     window.show();

@@ -46,6 +46,15 @@ QByteArray native(const QString &path) { return QFile::encodeName(path); }
 
 qint32 codeFromErrno(int error, const QString &path) { return SysError::fromErrnoForPath(error, path); }
 
+// A failed read or write as a code; a short write sets no error of its own.
+qint32 ioFailure(const QFileDevice &device, int savedErrno, qint32 otherwise)
+{
+    const qint32 code = SysError::fromFileError(device.error(), savedErrno);
+    if (code != SysError::Success)
+        return code;
+    return savedErrno != 0 ? SysError::fromErrno(savedErrno) : otherwise;
+}
+
 // rename(2) that fails with EEXIST instead of replacing a file.
 int renameNoReplace(const QString &from, const QString &to)
 {
@@ -91,19 +100,19 @@ qint32 copyContents(const QString &source, const QString &target, bool replace, 
         buffer = in.read(kChunk);
         if (buffer.isEmpty()) {
             if (in.error() != QFileDevice::NoError)
-                return SysError::fromFileError(in.error(), errno);
+                return ioFailure(in, errno, SysError::ReadFault);
             break;
         }
         errno = 0;
         if (out.write(buffer) != buffer.size())
-            return SysError::fromFileError(out.error(), errno);
+            return ioFailure(out, errno, SysError::WriteFault);
         done += buffer.size();
         if (progress && !progress(done))
             return SysError::Cancelled;
     }
     errno = 0;
     if (!out.flush() || ::fsync(out.handle()) != 0)
-        return SysError::fromFileError(out.error(), errno ? errno : EIO);
+        return ioFailure(out, errno, SysError::WriteFault);
     // The copy keeps the source's permissions and times, as the old copy did.
     ::fchmod(out.handle(), info.st_mode & 07777);
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
@@ -368,7 +377,7 @@ qint32 remove(FileOperation &operation)
         QFile file(path);
         errno = 0;
         if (!file.moveToTrash())
-            result = SysError::fromFileError(file.error(), errno);
+            result = ioFailure(file, errno, SysError::AccessDenied);
     } else {
         result = removeFile(path);
     }

@@ -1,0 +1,375 @@
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+#include "core/fileops.h"
+#include "core/gutility.h"
+#include "core/merrors.h"
+#include "platform/messagebox.h"
+#include "platform/shell.h"
+#include "platform/syserror.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <sys/resource.h>
+
+namespace {
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList titles(const QList<ShownMessage> &shown)
+{
+    QStringList result;
+    for (const ShownMessage &message : shown)
+        result.append(message.title);
+    return result;
+}
+
+// Writes beyond the limit fail (EFBIG) while it lives, whatever the rights.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+void setTimeZone(const char *zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+}
+
+class FileOpsTest : public QObject
+{
+    Q_OBJECT
+
+    testing::TestEnv env;
+    QTemporaryDir *work = nullptr;
+    QString src;
+    QString dst;
+
+    QString in(const QString &folder, const QString &name) const { return QDir(folder).filePath(name); }
+
+private slots:
+    void init()
+    {
+        work = new QTemporaryDir;
+        src = work->filePath("src");
+        dst = work->filePath("dst");
+        QDir().mkpath(src);
+        QDir().mkpath(dst);
+        writeBytes(in(src, "a.txt"), "new contents");
+        MessageBoxScript::begin();
+    }
+    void cleanup()
+    {
+        MessageBoxScript::end();
+        GUtilityPaths::setHasShellForTests(true);
+        delete work;
+    }
+
+    void copyToANewName()
+    {
+        QString target = in(dst, "b.txt");
+        QVERIFY(CopyAnyFile(in(src, "a.txt"), target));
+        QCOMPARE(target, in(dst, "b.txt"));
+        QCOMPARE(readBytes(target), QByteArray("new contents"));
+        QCOMPARE(readBytes(in(src, "a.txt")), QByteArray("new contents"));
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+        QCOMPARE(entries(dst), QStringList{"b.txt"});
+    }
+
+    void copyIntoAFolderKeepsTheName()
+    {
+        QString target = dst;
+        QVERIFY(CopyAnyFile(in(src, "a.txt"), target));
+        QCOMPARE(readBytes(in(dst, "a.txt")), QByteArray("new contents"));
+    }
+
+    void existingTargetIsReplacedOnlyOnYes_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("copy, yes") << false << 0 << int(vbYes) << true;
+        QTest::newRow("copy, no") << false << 0 << int(vbNo) << false;
+        QTest::newRow("copy, cancel") << false << 0 << int(vbCancel) << false;
+        QTest::newRow("copy, yes to all") << false << int(Shell::FOF_NOCONFIRMATION) << 0 << true;
+        QTest::newRow("move, yes") << true << 0 << int(vbYes) << true;
+        QTest::newRow("move, no") << true << 0 << int(vbNo) << false;
+    }
+    void existingTargetIsReplacedOnlyOnYes()
+    {
+        QFETCH(bool, move);
+        QFETCH(int, flags);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        writeBytes(in(dst, "a.txt"), "old contents");
+        if (answer)
+            MessageBoxScript::queue(answer);
+        QString target = in(dst, "a.txt");
+        const bool ok = move ? MoveAnyFile(in(src, "a.txt"), target, flags) : CopyAnyFile(in(src, "a.txt"), target, flags);
+        QCOMPARE(ok, replaced);
+        QCOMPARE(readBytes(in(dst, "a.txt")), replaced ? QByteArray("new contents") : QByteArray("old contents"));
+        QCOMPARE(QFile::exists(in(src, "a.txt")), !(move && replaced));
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(titles(shown), answer ? QStringList{"Confirm File Replace"} : QStringList{});
+        if (answer)
+            QVERIFY(shown.first().text.startsWith("This folder already contains a file named 'a.txt'."));
+        QCOMPARE(entries(dst), QStringList{"a.txt"});
+    }
+
+    void missingFolderIsCreatedOnlyOnYes()
+    {
+        QString target = in(dst, "new/deeper/a.txt");
+        MessageBoxScript::queue(vbNo);
+        QVERIFY(!CopyAnyFile(in(src, "a.txt"), target));
+        QVERIFY(!QFileInfo::exists(in(dst, "new")));
+        QCOMPARE(titles(MessageBoxScript::takeShown()), QStringList{"Confirm Folder Create"});
+
+        MessageBoxScript::queue(vbYes);
+        QVERIFY(CopyAnyFile(in(src, "a.txt"), target));
+        QCOMPARE(readBytes(target), QByteArray("new contents"));
+    }
+
+    void failuresAreReportedAndLeaveBothFiles()
+    {
+        // A missing source.
+        QString target = in(dst, "x.txt");
+        QVERIFY(!CopyAnyFile(in(src, "none.txt"), target));
+        auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(titles(shown), QStringList{"Error Copying File or Folder"});
+        QCOMPARE(shown.first().text, QString("Cannot copy none.txt: The system cannot find the file specified."));
+
+        // A write that fails half-way (the file size limit): nothing
+        // half-written is left, and the existing target is kept.
+        writeBytes(in(src, "big.bin"), QByteArray(256 * 1024, 'x'));
+        writeBytes(in(dst, "big.bin"), "old contents");
+        target = in(dst, "big.bin");
+        {
+            FileSizeLimit limit(64 * 1024);
+            QVERIFY(!CopyAnyFile(in(src, "big.bin"), target, Shell::FOF_NOCONFIRMATION));
+        }
+        shown = MessageBoxScript::takeShown();
+        QCOMPARE(titles(shown), QStringList{"Error Copying File or Folder"});
+        QCOMPARE(readBytes(in(dst, "big.bin")), QByteArray("old contents"));
+        QCOMPARE(entries(dst), QStringList{"big.bin"});
+
+        // A target folder that cannot be written.
+        QVERIFY(QFile::setPermissions(dst, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const bool ignoresPermissions = QFileInfo(dst).isWritable();
+        if (!ignoresPermissions) {
+            QVERIFY(!CopyAnyFile(in(src, "a.txt"), target, Shell::FOF_NOCONFIRMATION));
+            QVERIFY(!MoveAnyFile(in(src, "a.txt"), target, Shell::FOF_NOCONFIRMATION));
+        }
+        QFile::setPermissions(dst, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (ignoresPermissions)
+            return;
+        QCOMPARE(titles(MessageBoxScript::takeShown()),
+                 (QStringList{"Error Copying File or Folder", "Error Moving File or Folder"}));
+        QCOMPARE(readBytes(in(dst, "big.bin")), QByteArray("old contents"));
+        QCOMPARE(readBytes(in(src, "a.txt")), QByteArray("new contents"));
+        QCOMPARE(entries(dst), QStringList{"big.bin"});
+    }
+
+    void longCopyShowsProgressAndCancelLeavesTheTarget()
+    {
+        const QByteArray big(int(Shell::kProgressThreshold * 2), 'x');
+        writeBytes(in(src, "big.bin"), big);
+        writeBytes(in(dst, "big.bin"), "old contents");
+        bool sawProgress = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QProgressDialog *>(widget);
+                if (dialog && dialog->objectName() == Shell::kProgressName && dialog->isVisible()) {
+                    sawProgress = true;
+                    QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
+                }
+            }
+        });
+        QString target = in(dst, "big.bin");
+        QVERIFY(!CopyAnyFile(in(src, "big.bin"), target, Shell::FOF_NOCONFIRMATION));
+        QVERIFY(sawProgress);
+        QCOMPARE(readBytes(in(dst, "big.bin")), QByteArray("old contents"));
+        QCOMPARE(entries(dst), QStringList{"big.bin"});
+        QVERIFY(MessageBoxScript::shown().isEmpty());  // a cancel is no error
+
+        // Without progress display nothing can cancel it.
+        sawProgress = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                sawProgress = sawProgress || widget->objectName() == Shell::kProgressName;
+        });
+        QVERIFY(CopyAnyFile(in(src, "big.bin"), target, Shell::FOF_NOCONFIRMATION | Shell::FOF_SILENT));
+        QCoreApplication::processEvents();
+        QVERIFY(!sawProgress);
+        QCOMPARE(readBytes(target).size(), big.size());
+    }
+
+    void moveLeavesNoSource()
+    {
+        QString target = in(dst, "moved.txt");
+        QVERIFY(MoveAnyFile(in(src, "a.txt"), target));
+        QVERIFY(!QFile::exists(in(src, "a.txt")));
+        QCOMPARE(readBytes(target), QByteArray("new contents"));
+    }
+
+    void deleteAsksAndDeletesOneFile_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("yes") << 0 << int(vbYes) << true << "Are you sure you want to delete 'a.txt'?";
+        QTest::newRow("no") << 0 << int(vbNo) << false << "Are you sure you want to delete 'a.txt'?";
+        QTest::newRow("yes to all") << int(Shell::FOF_NOCONFIRMATION) << 0 << true << "";
+        QTest::newRow("to the trash") << int(Shell::FOF_ALLOWUNDO) << int(vbYes) << true
+                                      << "Are you sure you want to move 'a.txt' to the Trash?";
+    }
+    void deleteAsksAndDeletesOneFile()
+    {
+        QFETCH(int, flags);
+        QFETCH(int, answer);
+        QFETCH(bool, deleted);
+        QFETCH(QString, question);
+        if (answer)
+            MessageBoxScript::queue(answer);
+        QCOMPARE(DeleteAnyFile(in(src, "a.txt"), flags), deleted);
+        QCOMPARE(QFile::exists(in(src, "a.txt")), !deleted);
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), question.isEmpty() ? 0 : 1);
+        if (!question.isEmpty()) {
+            QCOMPARE(shown.first().text, question);
+            QCOMPARE(shown.first().title, QString("Confirm File Delete"));
+        }
+        if (flags & Shell::FOF_ALLOWUNDO)
+            QCOMPARE(readBytes(env.path("data/Trash/files/a.txt")), QByteArray("new contents"));
+    }
+
+    void deleteRefusesWildcardsAndMissingFiles()
+    {
+        writeBytes(in(src, "b.txt"), "b");
+        for (const QString &pattern : {in(src, "*.txt"), in(src, "?.txt")}) {
+            QVERIFY(!DeleteAnyFile(pattern, Shell::FOF_NOCONFIRMATION));
+            GUtilityPaths::setHasShellForTests(false);
+            QVERIFY(!DeleteAnyFile(pattern));
+            GUtilityPaths::setHasShellForTests(true);
+        }
+        QCOMPARE(entries(src), (QStringList{"a.txt", "b.txt"}));
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+
+        QVERIFY(!DeleteAnyFile(in(src, "none.txt")));
+        QCOMPARE(titles(MessageBoxScript::takeShown()), QStringList{"Error Deleting File or Folder"});
+    }
+
+    void fallBackTakesAFailedTargetAsAFolder()
+    {
+        GUtilityPaths::setHasShellForTests(false);
+        // Into an existing folder: the target becomes folder and name.
+        QString target = dst;
+        QVERIFY(CopyAnyFile(in(src, "a.txt"), target));
+        QCOMPARE(target, in(dst, "a.txt"));
+        QCOMPARE(readBytes(target), QByteArray("new contents"));
+
+        // The plain copy replaces a file without a question.
+        writeBytes(in(src, "a.txt"), "newer");
+        target = in(dst, "a.txt");
+        QVERIFY(CopyAnyFile(in(src, "a.txt"), target));
+        QCOMPARE(target, in(dst, "a.txt"));
+        QCOMPARE(readBytes(target), QByteArray("newer"));
+
+        // The plain rename never replaces: both attempts fail, the target
+        // keeps the folder-and-name form, and both files stay.
+        writeBytes(in(dst, "b.txt"), "b");
+        target = in(dst, "b.txt");
+        QVERIFY(!MoveAnyFile(in(src, "a.txt"), target));
+        QCOMPARE(target, in(dst, "b.txt/a.txt"));
+        QCOMPARE(readBytes(in(src, "a.txt")), QByteArray("newer"));
+        QCOMPARE(readBytes(in(dst, "b.txt")), QByteArray("b"));
+
+        target = dst + "/sub";
+        QDir().mkpath(target);
+        QVERIFY(MoveAnyFile(in(src, "a.txt"), target));
+        QCOMPARE(target, in(dst, "sub/a.txt"));
+        QVERIFY(!QFile::exists(in(src, "a.txt")));
+
+        QVERIFY(DeleteAnyFile(target));
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!DeleteAnyFile(target));
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+    }
+
+    void fileTimesAsDates_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<qint64>("fileTime");
+        QTest::addColumn<double>("date");
+        constexpr qint64 day = 864000000000LL;
+        constexpr qint64 hour = 36000000000LL;
+        QTest::newRow("1601 at UTC") << QByteArray("UTC0") << qint64(0) << -109205.0;
+        QTest::newRow("1899 at UTC") << QByteArray("UTC0") << 109205 * day << 0.0;
+        QTest::newRow("noon") << QByteArray("UTC0") << 109205 * day + 12 * hour << 0.5;
+        QTest::newRow("1601 local, west of UTC") << QByteArray("XYZ5") << 5 * hour << -109205.0;
+        QTest::newRow("1899 local, east of UTC") << QByteArray("XYZ-2") << 109205 * day - 2 * hour << 0.0;
+    }
+    void fileTimesAsDates()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(qint64, fileTime);
+        QFETCH(double, date);
+        const QByteArray saved = qgetenv("TZ");
+        setTimeZone(zone.constData());
+        const double result = FileTimeToDate(fileTime);
+        setTimeZone(saved.constData());
+        QCOMPARE(result, date);
+    }
+
+    void fileTimeBeforeTheStartIsRefused()
+    {
+        try {
+            FileTimeToDate(-1);
+            QFAIL("nothing raised");
+        } catch (const AppError &error) {
+            QCOMPARE(error.number(), kSystemErrorBase + SysError::InvalidParameter);
+        }
+    }
+};
+
+PM_TEST(FileOpsTest)
+#include "test_fileops.moc"
