@@ -3,6 +3,7 @@
 #include "form2.h"
 
 #include "core/guard.h"
+#include "platform/dialogs.h"
 #include "platform/listview.h"
 #include "platform/toolbar.h"
 
@@ -11,8 +12,6 @@
 #include "platform/datepicker.h"
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
@@ -325,9 +324,9 @@ void Form2::mnubyDate_Click() { sortDocumentsBy(4); }
 
 void Form2::mnuPrintSetup_Click()
 {
+    // Nothing is read back from the dialog.
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.exec();
+    Dialogs::pickPrinter(&printer, this);
 }
 
 void Form2::mnuExit_Click()

@@ -2,6 +2,7 @@
 #include "support/testmain.h"
 
 #include "browser/form2.h"
+#include "core/mainwindowlink.h"
 #include "core/options.h"
 #include "core/selection.h"
 #include "platform/clock.h"
@@ -14,7 +15,9 @@
 #include "platform/statusbar.h"
 #include "platform/treeview.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -251,6 +254,23 @@ private slots:
         QCOMPARE(Twips::height(documents), int(treeAfter * documentsBefore / treeBefore));
         QCOMPARE(Twips::top(related), 420 + Twips::height(documents) + 75);
         QCOMPARE(Twips::top(related) + Twips::height(related), height - 400);
+    }
+
+    void dialogsReachTheWindowThroughItsLink()
+    {
+        EnsureFirstRunOptions();
+        {
+            Form2 form;
+            QCOMPARE(mainWindowLink(), static_cast<MainWindowLink *>(&form));
+            mainWindowLink()->setStatusSourceText(QStringLiteral("Source : /elsewhere.sqlite   "));
+            QCOMPARE(panelText(form, 2), QStringLiteral("Source : /elsewhere.sqlite   "));
+            // The refresh key runs Refresh once the current event is over.
+            QSignalSpy refresh(form.menuItem(QStringLiteral("mnuRefresh")), &QAction::triggered);
+            mainWindowLink()->sendRefreshKey();
+            QCOMPARE(refresh.count(), 0);
+            QTRY_COMPARE(refresh.count(), 1);
+        }
+        QCOMPARE(mainWindowLink(), nullptr);
     }
 
     void fileExistsFindsFilesAndFolders_data()
