@@ -2,7 +2,10 @@
 // act inside the window: view modes, sorting, printer setup, exit.
 #include "form2.h"
 
+#include "browser/categorytree.h"
+
 #include "core/guard.h"
+#include "platform/dialogs.h"
 #include "platform/listview.h"
 #include "platform/toolbar.h"
 
@@ -11,8 +14,6 @@
 #include "platform/datepicker.h"
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
@@ -325,9 +326,9 @@ void Form2::mnubyDate_Click() { sortDocumentsBy(4); }
 
 void Form2::mnuPrintSetup_Click()
 {
+    // Nothing is read back from the dialog.
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.exec();
+    Dialogs::pickPrinter(&printer, this);
 }
 
 void Form2::mnuExit_Click()
@@ -349,9 +350,9 @@ void Form2::mnuPrint_Click() {}
 void Form2::mnuRelated_Click() {}
 void Form2::mnuShowDetails_Click() {}
 void Form2::mnuProperties_Click() {}
-void Form2::mnuByCategory_Click() {}
-void Form2::mnuByContacts_Click() {}
-void Form2::mnuRefresh_Click() {}
+void Form2::mnuByCategory_Click() { ShowCategoryView(); }
+void Form2::mnuByContacts_Click() { ShowContactView(); }
+void Form2::mnuRefresh_Click() { RefreshTree(); }
 void Form2::mnuCategoryOptions_Click() {}
 void Form2::mnuNewContact_Click() {}
 void Form2::mnuNewCategory_Click() {}
