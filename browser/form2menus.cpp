@@ -2,6 +2,8 @@
 // act inside the window: view modes, sorting, printer setup, exit.
 #include "form2.h"
 
+#include "browser/categorytree.h"
+
 #include "core/guard.h"
 #include "platform/dialogs.h"
 #include "platform/listview.h"
@@ -348,9 +350,9 @@ void Form2::mnuPrint_Click() {}
 void Form2::mnuRelated_Click() {}
 void Form2::mnuShowDetails_Click() {}
 void Form2::mnuProperties_Click() {}
-void Form2::mnuByCategory_Click() {}
-void Form2::mnuByContacts_Click() {}
-void Form2::mnuRefresh_Click() {}
+void Form2::mnuByCategory_Click() { ShowCategoryView(); }
+void Form2::mnuByContacts_Click() { ShowContactView(); }
+void Form2::mnuRefresh_Click() { RefreshTree(); }
 void Form2::mnuCategoryOptions_Click() {}
 void Form2::mnuNewContact_Click() {}
 void Form2::mnuNewCategory_Click() {}
