@@ -5,6 +5,7 @@
 #include "browser/categorytree.h"
 
 #include "core/guard.h"
+#include "core/windowcommands.h"
 #include "platform/dialogs.h"
 #include "platform/listview.h"
 #include "platform/toolbar.h"
@@ -340,7 +341,7 @@ void Form2::mnuExit_Click()
 // Each of these is wired to what it opens or does by the module that builds
 // it; the pop-up items that repeat a File item run that item's handler.
 
-void Form2::mnuNew_Click() {}
+void Form2::mnuNew_Click() { showWindow(QStringLiteral("frmNewDocument"), this); }
 void Form2::mnuOpen_Click() {}
 void Form2::mnuCopy_Click() {}
 void Form2::mnuMove_Click() {}
@@ -376,6 +377,6 @@ void Form2::mnuPopPrint_Click() { mnuPrint_Click(); }
 void Form2::mnuPopRelated_Click() {}
 void Form2::mnuPopDetails_Click() { mnuShowDetails_Click(); }
 void Form2::mnuPopProperties_Click() { mnuProperties_Click(); }
-void Form2::mnuPopCatNewDoc_Click() {}
+void Form2::mnuPopCatNewDoc_Click() { showWindow(QStringLiteral("frmNewDocument"), this); }
 void Form2::mnuPopCatDel_Click() { mnuDeleteCategory_Click(); }
 void Form2::mnuPopCatEdit_Click() {}
