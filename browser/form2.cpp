@@ -1,5 +1,9 @@
 #include "form2.h"
 
+#include "browser/categorytree.h"
+#include "browser/datefilter.h"
+#include "browser/docqueries.h"
+
 #include "core/globals.h"
 #include "core/guard.h"
 #include "core/gutility.h"
@@ -163,11 +167,16 @@ void Form2::buildControls()
     };
     m_startDate = makePicker("txtStartDate", "Set Start Date");
     m_endDate = makePicker("txtEndDate", "Set End Date");
+    connect(m_startDate, &DatePicker::changed, this, [] { guarded(txtStartDate_Change); });
+    connect(m_endDate, &DatePicker::changed, this, [] { guarded(txtEndDate_Change); });
 
     m_tree = new TreeView(m_client);
     m_tree->setObjectName(QStringLiteral("acxTreeKategorijos"));
     m_tree->setImageList(m_nodeImages);
     Twips::setGeometry(m_tree, 0, 420, 2895, 5655);
+    connect(m_tree, &TreeView::nodeClick, this, [](TreeNode *node) { guarded([node] { TreeNodeClick(node); }); });
+    connect(m_tree, &TreeView::mouseDown, this,
+            [](qint16 button, qint16, int, int) { guarded([button] { TreeMouseDown(button); }); });
 
     m_documents = new ListView(m_client);
     m_documents->setObjectName(QStringLiteral("ListDokSarasas"));
@@ -253,15 +262,13 @@ void Form2::Form_Load()
     // failed listing does not stop the start-up).
     m_direction->setCurrentIndex(0);
 
-    // 7. The category tree is loaded here by the tree module.
+    // 7.
+    LoadCategoryTree();
 }
 
 void Form2::cboDirection_Click()
 {
-    const int direction = m_direction->currentIndex();
-    (void)direction;
-    // The document list is refilled here for the selected node and this
-    // direction by the list module.
+    ListSelectedDocuments(m_direction->currentIndex(), false);
 }
 
 // ---------------------------------------------------------------- layout

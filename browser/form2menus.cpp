@@ -2,7 +2,11 @@
 // act inside the window: view modes, sorting, printer setup, exit.
 #include "form2.h"
 
+#include "browser/categorytree.h"
+
 #include "core/guard.h"
+#include "core/windowcommands.h"
+#include "platform/dialogs.h"
 #include "platform/listview.h"
 #include "platform/toolbar.h"
 
@@ -11,8 +15,6 @@
 #include "platform/datepicker.h"
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
@@ -325,9 +327,9 @@ void Form2::mnubyDate_Click() { sortDocumentsBy(4); }
 
 void Form2::mnuPrintSetup_Click()
 {
+    // Nothing is read back from the dialog.
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.exec();
+    Dialogs::pickPrinter(&printer, this);
 }
 
 void Form2::mnuExit_Click()
@@ -339,7 +341,7 @@ void Form2::mnuExit_Click()
 // Each of these is wired to what it opens or does by the module that builds
 // it; the pop-up items that repeat a File item run that item's handler.
 
-void Form2::mnuNew_Click() {}
+void Form2::mnuNew_Click() { showWindow(QStringLiteral("frmNewDocument"), this); }
 void Form2::mnuOpen_Click() {}
 void Form2::mnuCopy_Click() {}
 void Form2::mnuMove_Click() {}
@@ -349,9 +351,9 @@ void Form2::mnuPrint_Click() {}
 void Form2::mnuRelated_Click() {}
 void Form2::mnuShowDetails_Click() {}
 void Form2::mnuProperties_Click() {}
-void Form2::mnuByCategory_Click() {}
-void Form2::mnuByContacts_Click() {}
-void Form2::mnuRefresh_Click() {}
+void Form2::mnuByCategory_Click() { ShowCategoryView(); }
+void Form2::mnuByContacts_Click() { ShowContactView(); }
+void Form2::mnuRefresh_Click() { RefreshTree(); }
 void Form2::mnuCategoryOptions_Click() {}
 void Form2::mnuNewContact_Click() {}
 void Form2::mnuNewCategory_Click() {}
@@ -375,6 +377,6 @@ void Form2::mnuPopPrint_Click() { mnuPrint_Click(); }
 void Form2::mnuPopRelated_Click() {}
 void Form2::mnuPopDetails_Click() { mnuShowDetails_Click(); }
 void Form2::mnuPopProperties_Click() { mnuProperties_Click(); }
-void Form2::mnuPopCatNewDoc_Click() {}
+void Form2::mnuPopCatNewDoc_Click() { showWindow(QStringLiteral("frmNewDocument"), this); }
 void Form2::mnuPopCatDel_Click() { mnuDeleteCategory_Click(); }
 void Form2::mnuPopCatEdit_Click() {}

@@ -2,6 +2,7 @@
 #include "core/database.h"
 #include "core/guard.h"
 #include "core/options.h"
+#include "editing/frmnewdocument.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -19,6 +20,8 @@ int main(int argc, char **argv)
         if (!QFileInfo::exists(defaultRegister))
             Db::createSQLiteRegister(defaultRegister);
     });
+
+    frmNewDocument::registerCommand();
 
     Form2 window;
     window.show();

@@ -248,6 +248,8 @@ void createFile(Kind kind, const QString &templatePath, const QString &targetPat
 
 void convert(const QString &sourcePath, const QString &targetPath) { convertInto(sourcePath, targetPath); }
 
+bool isOfficeError(const AppError &error) { return error.source() == source(); }
+
 bool showToUser(const QString &path)
 {
     return Launcher::startDetached(QStringLiteral("xdg-open"), {path});

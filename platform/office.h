@@ -10,6 +10,8 @@
 // target path, so a failure never leaves a half-written file there.
 #include <QString>
 
+class AppError;
+
 namespace Office {
 
 enum class Kind {
@@ -39,6 +41,10 @@ void createFile(Kind kind, const QString &templatePath, const QString &targetPat
 // ".dot", ".xls", ".xlt", ".ppt", ".pot", ".odt", ".txt", ".csv", ...), by
 // the same rules as createFile.
 void convert(const QString &sourcePath, const QString &targetPath);
+
+// Whether an error came from here (LibreOffice missing, a conversion that
+// failed or timed out, a file that could not be put in place).
+bool isOfficeError(const AppError &error);
 
 // Opens the file for the user with the desktop's opener; false when the
 // opener could not be started.

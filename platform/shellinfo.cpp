@@ -13,6 +13,7 @@
 #include <QStorageInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,19 +38,19 @@ QString withoutFinalSlash(QString path)
     return path;
 }
 
-bool isShortcut(const QFileInfo &info)
+bool isShortcut(const QFileInfo &info, bool isLink)
 {
-    return info.isSymLink() || info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0;
+    return isLink || info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0;
 }
 
-QString displayNameOf(const QString &path)
+QString displayNameOf(const QString &path, bool isRoot)
 {
     const QString clean = withoutFinalSlash(path);
-    if (ShellInfo::isDriveRoot(clean))
-        return QStorageInfo(clean).displayName();
-    return QFileInfo(clean).fileName();
+    return isRoot ? QStorageInfo(clean).displayName() : QFileInfo(clean).fileName();
 }
 
+// Type names come from the name's extension, as the old shell's did; the
+// content is read only for an existing file whose name says nothing.
 QMimeType mimeTypeOf(const QFileInfo &info, bool isFolder, bool isRoot, bool byNameOnly)
 {
     const QMimeDatabase &database = mimeDatabase();
@@ -60,8 +61,10 @@ QMimeType mimeTypeOf(const QFileInfo &info, bool isFolder, bool isRoot, bool byN
     }
     if (isFolder)
         return database.mimeTypeForName(QStringLiteral("inode/directory"));
-    return byNameOnly ? database.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension)
-                      : database.mimeTypeForFile(info, QMimeDatabase::MatchDefault);
+    const QMimeType byName = database.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    if (byNameOnly || !byName.isDefault())
+        return byName;
+    return database.mimeTypeForFile(info, QMimeDatabase::MatchContent);
 }
 
 QIcon themeIcon(const QMimeType &mime, bool isFolder, bool open, const QFileInfo &info, bool exists)
@@ -106,29 +109,50 @@ QIcon sizedIcon(const QIcon &icon, quint32 flags, bool isLink)
     return QIcon(image);
 }
 
-quint32 shellAttributesOf(const QFileInfo &info, bool isFolder, bool exists)
+bool writable(const QString &path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+
+quint32 shellAttributesOf(const QFileInfo &info, bool isFolder, bool isLink, bool exists)
 {
     quint32 attributes = ShellInfo::ItemFileSystem | ShellInfo::ItemCanCopy;
     if (isFolder)
         attributes |= ShellInfo::ItemFolder;
-    if (info.isSymLink())
+    if (isLink)
         attributes |= ShellInfo::ItemLink;
     if (info.fileName().startsWith(u'.'))
         attributes |= ShellInfo::ItemHidden;
-    if (exists && !info.isWritable())
+    if (exists && !writable(info.filePath()))
         attributes |= ShellInfo::ItemReadOnly;
-    if (!exists || QFileInfo(info.absolutePath()).isWritable())
+    if (!exists || writable(info.path()))
         attributes |= ShellInfo::ItemCanMove | ShellInfo::ItemCanRename | ShellInfo::ItemCanDelete;
     return attributes;
 }
 
-bool entryExists(const QString &path)
+// What lstat tells of an entry: whether it exists, is a symbolic link, and is
+// (or links to) a folder.
+struct Entry {
+    bool exists = false;
+    bool isLink = false;
+    bool isFolder = false;
+};
+
+Entry entryOf(const QString &path)
 {
+    Entry result;
+    const QByteArray name = QFile::encodeName(path);
     struct stat entry;
-    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
+    if (::lstat(name.constData(), &entry) != 0)
+        return result;
+    result.exists = true;
+    result.isLink = S_ISLNK(entry.st_mode);
+    result.isFolder = S_ISDIR(entry.st_mode);
+    if (result.isLink) {
+        struct stat target;
+        result.isFolder = ::stat(name.constData(), &target) == 0 && S_ISDIR(target.st_mode);
+    }
+    return result;
 }
 
-qint64 fileTimeOf(const struct timespec &moment)
+qint64 fileTimeOf(const struct statx_timestamp &moment)
 {
     return qint64(moment.tv_sec) * 10000000 + moment.tv_nsec / 100 + kFileTimeOfEpoch;
 }
@@ -207,6 +231,8 @@ bool isDriveRoot(const QString &path)
     if (path.isEmpty() || !path.startsWith(u'/'))
         return false;
     const QString clean = QDir::cleanPath(path);
+    if (!QFileInfo(clean).isDir())
+        return false;
     const QStorageInfo storage(clean);
     return storage.isValid() && withoutFinalSlash(storage.rootPath()) == clean;
 }
@@ -217,16 +243,17 @@ quintptr getFileInfo(const QString &path, quint32 fileAttributes, FileInfo &info
     if (path.isEmpty())
         return 0;
     const bool byAttributes = flags & UseFileAttributes;
-    const bool exists = entryExists(path);
-    if (!byAttributes && !exists)
+    const Entry entry = entryOf(path);
+    if (!byAttributes && !entry.exists)
         return 0;
     const QFileInfo file(withoutFinalSlash(path));
-    const bool isRoot = exists && isDriveRoot(path);
-    const bool isFolder = byAttributes ? (fileAttributes & FileDirectory) != 0 : file.isDir();
-    const bool shortcut = isShortcut(file);
+    const bool isFolder = byAttributes ? (fileAttributes & FileDirectory) != 0 : entry.isFolder;
+    // Only a folder can be the root of a file system.
+    const bool isRoot = entry.isFolder && isDriveRoot(path);
+    const bool shortcut = isShortcut(file, entry.isLink);
 
     if (flags & DisplayName)
-        info.displayName = displayNameOf(path).left(259);
+        info.displayName = displayNameOf(path, isRoot).left(259);
     QMimeType mime;
     if (flags & (TypeName | Icon)) {
         mime = mimeTypeOf(file, isFolder, isRoot, byAttributes);
@@ -234,10 +261,10 @@ quintptr getFileInfo(const QString &path, quint32 fileAttributes, FileInfo &info
             info.typeName = (shortcut ? QStringLiteral("Shortcut") : mime.comment()).left(79);
     }
     if (flags & Icon)
-        info.icon = sizedIcon(themeIcon(mime, isFolder, flags & OpenIcon, file, exists && !byAttributes), flags,
-                              shortcut);
+        info.icon = sizedIcon(themeIcon(mime, isFolder, flags & OpenIcon, file, entry.exists && !byAttributes),
+                              flags, shortcut);
     if (flags & Attributes)
-        info.attributes = shellAttributesOf(file, isFolder, exists);
+        info.attributes = shellAttributesOf(file, isFolder, entry.isLink, entry.exists);
     return 1;
 }
 
@@ -264,16 +291,16 @@ qint32 specialFolderLocation(int folder, ItemIdList *list)
 
 bool findFile(const QString &path, FindData &data)
 {
-    struct stat entry;
     const QByteArray name = QFile::encodeName(path);
-    if (path.isEmpty() || ::lstat(name.constData(), &entry) != 0) {
+    struct statx entry;
+    if (path.isEmpty()
+        || ::statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &entry) != 0) {
         SysError::setLastError(SysError::fromErrnoForPath(path.isEmpty() ? ENOENT : errno, path));
         return false;
     }
-    const QFileInfo info(path);
-    bool isFolder = S_ISDIR(entry.st_mode);
     data = FindData();
-    if (S_ISLNK(entry.st_mode)) {
+    bool isFolder = S_ISDIR(entry.stx_mode);
+    if (S_ISLNK(entry.stx_mode)) {
         data.attributes |= FileReparsePoint;
         struct stat target;
         isFolder = ::stat(name.constData(), &target) == 0 && S_ISDIR(target.st_mode);
@@ -281,14 +308,14 @@ bool findFile(const QString &path, FindData &data)
     data.attributes |= isFolder ? FileDirectory : FileArchive;
     if (!isFolder && ::access(name.constData(), W_OK) != 0)
         data.attributes |= FileReadOnly;
-    if (info.fileName().startsWith(u'.'))
+    data.fileName = QFileInfo(path).fileName();
+    if (data.fileName.startsWith(u'.'))
         data.attributes |= FileHidden;
-    data.lastWriteTime = fileTimeOf(entry.st_mtim);
-    data.lastAccessTime = fileTimeOf(entry.st_atim);
-    const QDateTime born = info.isSymLink() ? QDateTime() : info.birthTime();
-    data.creationTime = born.isValid() ? toFileTime(born) : data.lastWriteTime;
-    data.length = isFolder ? 0 : quint64(entry.st_size);
-    data.fileName = info.fileName();
+    data.lastWriteTime = fileTimeOf(entry.stx_mtime);
+    data.lastAccessTime = fileTimeOf(entry.stx_atime);
+    // Where the file system keeps no birth time, the last write stands in.
+    data.creationTime = (entry.stx_mask & STATX_BTIME) ? fileTimeOf(entry.stx_btime) : data.lastWriteTime;
+    data.length = isFolder ? 0 : quint64(entry.stx_size);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "browser/form2.h"
 #include "core/options.h"
 #include "core/selection.h"
+#include "platform/dialogs.h"
 #include "platform/listview.h"
 #include "platform/messagebox.h"
 #include "platform/toolbar.h"
@@ -11,13 +12,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QTreeView>
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -403,17 +401,14 @@ private slots:
 
     void printSetupShowsThePrinterDialog()
     {
-        QString shown;
-        QTimer::singleShot(0, [&shown] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            if (dialog) {
-                shown = QString::fromLatin1(dialog->metaObject()->className());
-                dialog->close();
-            }
-        });
+        DialogScript::begin();
+        DialogScript::queuePrinter(true);
         m_form->menuItem(QStringLiteral("mnuPrintSetup"))->trigger();
-        QVERIFY2(qobject_cast<QPrintDialog *>(QApplication::activeModalWidget()) == nullptr, "dialog left open");
-        QVERIFY2(shown.contains(QLatin1String("PrintDialog")), qPrintable(shown));
+        const QList<DialogScript::Shown> shown = DialogScript::takeShown();
+        DialogScript::end();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().kind, QStringLiteral("printer"));
+        QVERIFY(MessageBoxScript::shown().isEmpty());
     }
 
     void exitClosesTheWindow()

@@ -1,3 +1,4 @@
+#include "support/errors.h"
 #include "support/providers.h"
 #include "support/testmain.h"
 
@@ -11,23 +12,11 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
-#include <functional>
 #include <unistd.h>
 
 using testing::Row;
 
 namespace {
-// The error that body raised; number 0 when it raised none.
-AppError raised(const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const AppError &error) {
-        return error;
-    }
-    return AppError(0, QString(), QString());
-}
-
 QStringList texts(QSqlQuery query)
 {
     QStringList values;
@@ -95,7 +84,7 @@ private slots:
     void unknownProviderFails()
     {
         for (const QString &provider : {QStringLiteral("Not Found"), QStringLiteral("Microsoft.Jet.OLEDB.4.0")}) {
-            const AppError error = raised([&] { Db::openSpec({provider, QStringLiteral("/tmp/x.sqlite")}); });
+            const AppError error = testing::raisedError([&] { Db::openSpec({provider, QStringLiteral("/tmp/x.sqlite")}); });
             QCOMPARE(error.number(), -2147467259);
             QVERIFY2(error.description().contains(provider), qPrintable(error.description()));
         }
@@ -123,7 +112,7 @@ private slots:
         }
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-        const AppError error = raised([&] { Db::openSpec({QStringLiteral("SQLite"), path}); });
+        const AppError error = testing::raisedError([&] { Db::openSpec({QStringLiteral("SQLite"), path}); });
         QCOMPARE(error.number(), -2147467259);
         QVERIFY2(error.description().contains(path), qPrintable(error.description()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
@@ -142,7 +131,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("Parchdata.sqlite"));
         Db::createSQLiteRegister(path);
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
-        const AppError error = raised([&] { Db::openSpec({QStringLiteral("SQLite"), path}); });
+        const AppError error = testing::raisedError([&] { Db::openSpec({QStringLiteral("SQLite"), path}); });
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(error.number(), -2147467259);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Parchdata.sqlite")});
@@ -155,7 +144,7 @@ private slots:
         Db::createSQLiteRegister(path);
         Db::openSpec({QStringLiteral("SQLite"), path})
             .insertRow(QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), {{"FullName", "Adams"}});
-        QCOMPARE(raised([&] { Db::createSQLiteRegister(path); }).number(), -2147467259);
+        QCOMPARE(testing::raisedError([&] { Db::createSQLiteRegister(path); }).number(), -2147467259);
         QCOMPARE(Db::openSpec({QStringLiteral("SQLite"), path})
                      .scalar(QStringLiteral("SELECT count(*) FROM tbl_Contacts"))
                      .toInt(),
@@ -174,7 +163,7 @@ private slots:
         QCOMPARE(Db::openSpec({QStringLiteral("SQLite"), path}).database().connectionName(),
                  first.database().connectionName());
         QVERIFY(QFile::remove(path));
-        QCOMPARE(raised([&] { Db::openSpec({QStringLiteral("SQLite"), path}); }).number(), -2147467259);
+        QCOMPARE(testing::raisedError([&] { Db::openSpec({QStringLiteral("SQLite"), path}); }).number(), -2147467259);
         QVERIFY(!QFile::exists(path));
     }
 
@@ -269,7 +258,7 @@ private slots:
         SetRegValue(QStringLiteral("Provider"), QStringLiteral("Not Found"));
         QCOMPARE(Db::connectionText(Db::ConnectionForm::Category),
                  QStringLiteral("PROVIDER=Not Found;Data Source= ") + first.location());
-        QCOMPARE(raised([] { Db::open(); }).number(), -2147467259);
+        QCOMPARE(testing::raisedError([] { Db::open(); }).number(), -2147467259);
     }
 
     void dateRangeIncludesBothEnds_data() { testing::addProviderRows(); }
@@ -462,7 +451,7 @@ private slots:
         QCOMPARE(names(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
 
         // A failing statement leaves nothing of its batch.
-        const AppError error = raised([&] {
+        const AppError error = testing::raisedError([&] {
             Db::Transaction batch(db);
             reg.addContact(QStringLiteral("D"));
             reg.insert(QStringLiteral("tbl_Contacts"), {{"NoSuchColumn", 1}});
@@ -479,7 +468,7 @@ private slots:
         const Db::Connection db = reg.db();
         for (const QString &sql : {QStringLiteral("SELECT * FROM tbl_Nope"),
                                    QStringLiteral("SELECT NoSuchColumn FROM tbl_Documents")}) {
-            const AppError error = raised([&] { db.query(sql); });
+            const AppError error = testing::raisedError([&] { db.query(sql); });
             QCOMPARE(error.number(), Db::kDbStatementError);
             const QString name = sql.contains(QLatin1String("Nope")) ? QStringLiteral("tbl_nope")
                                                                       : QStringLiteral("nosuchcolumn");
@@ -500,7 +489,7 @@ private slots:
         QFETCH(QString, location);
         QElapsedTimer clock;
         clock.start();
-        const AppError error = raised([&] { Db::openSpec({QStringLiteral("PostgreSQL"), location}); });
+        const AppError error = testing::raisedError([&] { Db::openSpec({QStringLiteral("PostgreSQL"), location}); });
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(error.number(), -2147467259);
         QVERIFY2(error.description().startsWith(QLatin1String("Could not connect to the PostgreSQL register: "))

@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -23,19 +24,6 @@
 #include <sys/resource.h>
 
 namespace {
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -93,7 +81,7 @@ private slots:
         dst = work->filePath("dst");
         QDir().mkpath(src);
         QDir().mkpath(dst);
-        writeBytes(in(src, "a.txt"), "new contents");
+        QVERIFY(testing::writeFile(in(src, "a.txt"), "new contents"));
         MessageBoxScript::begin();
     }
     void cleanup()
@@ -108,8 +96,8 @@ private slots:
         QString target = in(dst, "b.txt");
         QVERIFY(CopyAnyFile(in(src, "a.txt"), target));
         QCOMPARE(target, in(dst, "b.txt"));
-        QCOMPARE(readBytes(target), QByteArray("new contents"));
-        QCOMPARE(readBytes(in(src, "a.txt")), QByteArray("new contents"));
+        QCOMPARE(testing::readFile(target), QByteArray("new contents"));
+        QCOMPARE(testing::readFile(in(src, "a.txt")), QByteArray("new contents"));
         QVERIFY(MessageBoxScript::shown().isEmpty());
         QCOMPARE(entries(dst), QStringList{"b.txt"});
     }
@@ -118,7 +106,7 @@ private slots:
     {
         QString target = dst;
         QVERIFY(CopyAnyFile(in(src, "a.txt"), target));
-        QCOMPARE(readBytes(in(dst, "a.txt")), QByteArray("new contents"));
+        QCOMPARE(testing::readFile(in(dst, "a.txt")), QByteArray("new contents"));
     }
 
     void existingTargetIsReplacedOnlyOnYes_data()
@@ -140,13 +128,13 @@ private slots:
         QFETCH(int, flags);
         QFETCH(int, answer);
         QFETCH(bool, replaced);
-        writeBytes(in(dst, "a.txt"), "old contents");
+        QVERIFY(testing::writeFile(in(dst, "a.txt"), "old contents"));
         if (answer)
             MessageBoxScript::queue(answer);
         QString target = in(dst, "a.txt");
         const bool ok = move ? MoveAnyFile(in(src, "a.txt"), target, flags) : CopyAnyFile(in(src, "a.txt"), target, flags);
         QCOMPARE(ok, replaced);
-        QCOMPARE(readBytes(in(dst, "a.txt")), replaced ? QByteArray("new contents") : QByteArray("old contents"));
+        QCOMPARE(testing::readFile(in(dst, "a.txt")), replaced ? QByteArray("new contents") : QByteArray("old contents"));
         QCOMPARE(QFile::exists(in(src, "a.txt")), !(move && replaced));
         const auto shown = MessageBoxScript::takeShown();
         QCOMPARE(titles(shown), answer ? QStringList{"Confirm File Replace"} : QStringList{});
@@ -165,7 +153,7 @@ private slots:
 
         MessageBoxScript::queue(vbYes);
         QVERIFY(CopyAnyFile(in(src, "a.txt"), target));
-        QCOMPARE(readBytes(target), QByteArray("new contents"));
+        QCOMPARE(testing::readFile(target), QByteArray("new contents"));
     }
 
     void failuresAreReportedAndLeaveBothFiles()
@@ -179,8 +167,8 @@ private slots:
 
         // A write that fails half-way (the file size limit): nothing
         // half-written is left, and the existing target is kept.
-        writeBytes(in(src, "big.bin"), QByteArray(256 * 1024, 'x'));
-        writeBytes(in(dst, "big.bin"), "old contents");
+        QVERIFY(testing::writeFile(in(src, "big.bin"), QByteArray(256 * 1024, 'x')));
+        QVERIFY(testing::writeFile(in(dst, "big.bin"), "old contents"));
         target = in(dst, "big.bin");
         {
             FileSizeLimit limit(64 * 1024);
@@ -188,7 +176,7 @@ private slots:
         }
         shown = MessageBoxScript::takeShown();
         QCOMPARE(titles(shown), QStringList{"Error Copying File or Folder"});
-        QCOMPARE(readBytes(in(dst, "big.bin")), QByteArray("old contents"));
+        QCOMPARE(testing::readFile(in(dst, "big.bin")), QByteArray("old contents"));
         QCOMPARE(entries(dst), QStringList{"big.bin"});
 
         // A target folder that cannot be written.
@@ -203,16 +191,16 @@ private slots:
             return;
         QCOMPARE(titles(MessageBoxScript::takeShown()),
                  (QStringList{"Error Copying File or Folder", "Error Moving File or Folder"}));
-        QCOMPARE(readBytes(in(dst, "big.bin")), QByteArray("old contents"));
-        QCOMPARE(readBytes(in(src, "a.txt")), QByteArray("new contents"));
+        QCOMPARE(testing::readFile(in(dst, "big.bin")), QByteArray("old contents"));
+        QCOMPARE(testing::readFile(in(src, "a.txt")), QByteArray("new contents"));
         QCOMPARE(entries(dst), QStringList{"big.bin"});
     }
 
     void longCopyShowsProgressAndCancelLeavesTheTarget()
     {
         const QByteArray big(int(Shell::kProgressThreshold * 2), 'x');
-        writeBytes(in(src, "big.bin"), big);
-        writeBytes(in(dst, "big.bin"), "old contents");
+        QVERIFY(testing::writeFile(in(src, "big.bin"), big));
+        QVERIFY(testing::writeFile(in(dst, "big.bin"), "old contents"));
         bool sawProgress = false;
         QTimer::singleShot(0, [&] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -226,7 +214,7 @@ private slots:
         QString target = in(dst, "big.bin");
         QVERIFY(!CopyAnyFile(in(src, "big.bin"), target, Shell::FOF_NOCONFIRMATION));
         QVERIFY(sawProgress);
-        QCOMPARE(readBytes(in(dst, "big.bin")), QByteArray("old contents"));
+        QCOMPARE(testing::readFile(in(dst, "big.bin")), QByteArray("old contents"));
         QCOMPARE(entries(dst), QStringList{"big.bin"});
         QVERIFY(MessageBoxScript::shown().isEmpty());  // a cancel is no error
 
@@ -239,7 +227,7 @@ private slots:
         QVERIFY(CopyAnyFile(in(src, "big.bin"), target, Shell::FOF_NOCONFIRMATION | Shell::FOF_SILENT));
         QCoreApplication::processEvents();
         QVERIFY(!sawProgress);
-        QCOMPARE(readBytes(target).size(), big.size());
+        QCOMPARE(testing::readFile(target).size(), big.size());
     }
 
     void moveLeavesNoSource()
@@ -247,7 +235,7 @@ private slots:
         QString target = in(dst, "moved.txt");
         QVERIFY(MoveAnyFile(in(src, "a.txt"), target));
         QVERIFY(!QFile::exists(in(src, "a.txt")));
-        QCOMPARE(readBytes(target), QByteArray("new contents"));
+        QCOMPARE(testing::readFile(target), QByteArray("new contents"));
     }
 
     void deleteAsksAndDeletesOneFile_data()
@@ -279,12 +267,12 @@ private slots:
             QCOMPARE(shown.first().title, QString("Confirm File Delete"));
         }
         if (flags & Shell::FOF_ALLOWUNDO)
-            QCOMPARE(readBytes(env.path("data/Trash/files/a.txt")), QByteArray("new contents"));
+            QCOMPARE(testing::readFile(env.path("data/Trash/files/a.txt")), QByteArray("new contents"));
     }
 
     void deleteRefusesWildcardsAndMissingFiles()
     {
-        writeBytes(in(src, "b.txt"), "b");
+        QVERIFY(testing::writeFile(in(src, "b.txt"), "b"));
         for (const QString &pattern : {in(src, "*.txt"), in(src, "?.txt")}) {
             QVERIFY(!DeleteAnyFile(pattern, Shell::FOF_NOCONFIRMATION));
             GUtilityPaths::setHasShellForTests(false);
@@ -305,23 +293,23 @@ private slots:
         QString target = dst;
         QVERIFY(CopyAnyFile(in(src, "a.txt"), target));
         QCOMPARE(target, in(dst, "a.txt"));
-        QCOMPARE(readBytes(target), QByteArray("new contents"));
+        QCOMPARE(testing::readFile(target), QByteArray("new contents"));
 
         // The plain copy replaces a file without a question.
-        writeBytes(in(src, "a.txt"), "newer");
+        QVERIFY(testing::writeFile(in(src, "a.txt"), "newer"));
         target = in(dst, "a.txt");
         QVERIFY(CopyAnyFile(in(src, "a.txt"), target));
         QCOMPARE(target, in(dst, "a.txt"));
-        QCOMPARE(readBytes(target), QByteArray("newer"));
+        QCOMPARE(testing::readFile(target), QByteArray("newer"));
 
         // The plain rename never replaces: both attempts fail, the target
         // keeps the folder-and-name form, and both files stay.
-        writeBytes(in(dst, "b.txt"), "b");
+        QVERIFY(testing::writeFile(in(dst, "b.txt"), "b"));
         target = in(dst, "b.txt");
         QVERIFY(!MoveAnyFile(in(src, "a.txt"), target));
         QCOMPARE(target, in(dst, "b.txt/a.txt"));
-        QCOMPARE(readBytes(in(src, "a.txt")), QByteArray("newer"));
-        QCOMPARE(readBytes(in(dst, "b.txt")), QByteArray("b"));
+        QCOMPARE(testing::readFile(in(src, "a.txt")), QByteArray("newer"));
+        QCOMPARE(testing::readFile(in(dst, "b.txt")), QByteArray("b"));
 
         target = dst + "/sub";
         QDir().mkpath(target);

@@ -1,3 +1,5 @@
+#include "support/errors.h"
+#include "support/files.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -12,31 +14,6 @@
 #include <QTest>
 
 namespace {
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Runs body, which must raise; returns the error.
-template <typename Body>
-AppError raised(Body body)
-{
-    try {
-        body();
-    } catch (const AppError &error) {
-        return error;
-    }
-    return AppError(0, QString(), QStringLiteral("nothing raised"));
-}
-
 constexpr qint32 systemError(qint32 code) { return kSystemErrorBase + code; }
 }
 
@@ -152,7 +129,7 @@ private slots:
     void tooLongFullFormIsRefused()
     {
         const QString name = QString(300, QLatin1Char('x'));
-        const AppError error = raised([&] { gUtility().GetFileDir(name); });
+        const AppError error = testing::raisedError([&] { gUtility().GetFileDir(name); });
         QCOMPARE(error.number(), systemError(SysError::FilenameTooLong));
         QVERIFY(error.source().endsWith(".Windows"));
         // Just within the buffer still works.
@@ -162,7 +139,7 @@ private slots:
 
     void existenceTestsTakeTheExactName()
     {
-        writeBytes(work.filePath("a.txt"), "x");
+        QVERIFY(testing::writeFile(work.filePath("a.txt"), "x"));
         QDir(work.path()).mkdir("sub");
         GUtility &u = gUtility();
         QVERIFY(u.ExistFile(work.filePath("a.txt")));
@@ -189,32 +166,32 @@ private slots:
         GUtility &u = gUtility();
         const QString path = work.filePath("text.txt");
         u.SaveFileStr(path, QString::fromUtf8("ąžuolas"));
-        QCOMPARE(readBytes(path), QByteArray("ąžuolas"));
+        QCOMPARE(testing::readFile(path), QByteArray("ąžuolas"));
         QCOMPARE(u.GetFileText(path), QString::fromUtf8("ąžuolas"));
         QCOMPARE(u.SaveFileText(path, "line"), 0);
-        QCOMPARE(readBytes(path), QByteArray("line\r\n"));
+        QCOMPARE(testing::readFile(path), QByteArray("line\r\n"));
     }
 
     void fileTextFailures()
     {
         GUtility &u = gUtility();
-        const AppError missing = raised([&] { u.GetFileText(work.filePath("none.txt")); });
+        const AppError missing = testing::raisedError([&] { u.GetFileText(work.filePath("none.txt")); });
         QCOMPARE(missing.number(), 53);
         QCOMPARE(missing.source(), executableName() + kSourceRuntime);
         QCOMPARE(missing.description(), QString("File not found"));
 
         const QString noFolder = work.filePath("nofolder/x.txt");
         QCOMPARE(u.SaveFileText(noFolder, "x"), 76);
-        QCOMPARE(raised([&] { u.SaveFileStr(noFolder, "x"); }).number(), 76);
+        QCOMPARE(testing::raisedError([&] { u.SaveFileStr(noFolder, "x"); }).number(), 76);
         QVERIFY(!QFile::exists(noFolder));
     }
 
     void rtfIsRecognisedByItsFirstBytes()
     {
         GUtility &u = gUtility();
-        writeBytes(work.filePath("short.rtf"), "{\\r");
-        writeBytes(work.filePath("doc.rtf"), "{\\rtf1\\ansi}");
-        writeBytes(work.filePath("plain.rtf"), "hello world");
+        QVERIFY(testing::writeFile(work.filePath("short.rtf"), "{\\r"));
+        QVERIFY(testing::writeFile(work.filePath("doc.rtf"), "{\\rtf1\\ansi}"));
+        QVERIFY(testing::writeFile(work.filePath("plain.rtf"), "hello world"));
         QVERIFY(!u.IsRTF(work.filePath("short.rtf")));
         QVERIFY(u.IsRTF(work.filePath("doc.rtf")));
         QVERIFY(!u.IsRTF(work.filePath("plain.rtf")));
@@ -226,9 +203,9 @@ private slots:
     void searchesTryTheBareNameThenTheExtensions()
     {
         QTemporaryDir bin;
-        writeBytes(bin.filePath("prog.BAT"), "echo");
-        writeBytes(bin.filePath("tool"), "#!/bin/sh");
-        writeBytes(bin.filePath("tool.EXE"), "MZ");
+        QVERIFY(testing::writeFile(bin.filePath("prog.BAT"), "echo"));
+        QVERIFY(testing::writeFile(bin.filePath("tool"), "#!/bin/sh"));
+        QVERIFY(testing::writeFile(bin.filePath("tool.EXE"), "MZ"));
         const QByteArray savedPath = qgetenv("PATH");
         qputenv("PATH", bin.path().toLocal8Bit() + ":" + savedPath);
         GUtility &u = gUtility();
@@ -251,7 +228,7 @@ private slots:
         QCOMPARE(file, 5);
         QCOMPARE(dir, 7);
 
-        QCOMPARE(raised([&] { u.SearchDirs("", ".EXE", QString()); }).number(), systemError(SysError::InvalidParameter));
+        QCOMPARE(testing::raisedError([&] { u.SearchDirs("", ".EXE", QString()); }).number(), systemError(SysError::InvalidParameter));
     }
 
     void temporaryFiles()
@@ -277,7 +254,7 @@ private slots:
         QFile::remove(inTemp);
 
         QString missing = work.filePath("missing");
-        QCOMPARE(raised([&] { u.GetTempFile("t", missing); }).number(), systemError(SysError::InvalidDirectory));
+        QCOMPARE(testing::raisedError([&] { u.GetTempFile("t", missing); }).number(), systemError(SysError::InvalidDirectory));
     }
 
     void environmentReferencesExpand_data()

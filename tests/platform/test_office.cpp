@@ -1,4 +1,5 @@
 #include "support/testmain.h"
+#include "support/files.h"
 
 #include "platform/apperror.h"
 #include "platform/launcher.h"
@@ -19,19 +20,6 @@ QByteArray head(const QString &path, int size = 8)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.read(size);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QByteArray flatText(const QByteArray &marker)
@@ -75,12 +63,12 @@ private:
 void writeHangingOffice(const QString &folder)
 {
     const QString script = folder + QStringLiteral("/soffice");
-    write(script, "#!/bin/sh\n"
+    QVERIFY(testing::writeFile(script, "#!/bin/sh\n"
                   "while [ $# -gt 0 ]; do\n"
                   "  if [ \"$1\" = --outdir ]; then mkdir -p \"$2\"; printf half > \"$2/source.doc\"; fi\n"
                   "  shift\n"
                   "done\n"
-                  "exec /bin/sleep 30\n");
+                  "exec /bin/sleep 30\n"));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 }
@@ -122,9 +110,9 @@ private slots:
 
     void templatesGiveTheirContent()
     {
-        write(path(QStringLiteral("letter.fodt")), flatText("Dear committee"));
+        QVERIFY(testing::writeFile(path(QStringLiteral("letter.fodt")), flatText("Dear committee")));
         Office::convert(path(QStringLiteral("letter.fodt")), path(QStringLiteral("letter.dot")));
-        write(path(QStringLiteral("sheet.fods")), flatSheet("Budget line"));
+        QVERIFY(testing::writeFile(path(QStringLiteral("sheet.fods")), flatSheet("Budget line")));
         Office::convert(path(QStringLiteral("sheet.fods")), path(QStringLiteral("sheet.xlt")));
 
         Office::createFile(Office::Kind::Document, path(QStringLiteral("letter.dot")), path(QStringLiteral("AGR00124.doc")));
@@ -133,22 +121,22 @@ private slots:
         QCOMPARE(head(path(QStringLiteral("AGR00125.xls"))), kOleMagic);
 
         Office::convert(path(QStringLiteral("AGR00124.doc")), path(QStringLiteral("check.txt")));
-        QVERIFY(readAll(path(QStringLiteral("check.txt"))).contains("Dear committee"));
+        QVERIFY(testing::readFile(path(QStringLiteral("check.txt"))).contains("Dear committee"));
         Office::convert(path(QStringLiteral("AGR00125.xls")), path(QStringLiteral("check.csv")));
-        QVERIFY(readAll(path(QStringLiteral("check.csv"))).contains("Budget line"));
+        QVERIFY(testing::readFile(path(QStringLiteral("check.csv"))).contains("Budget line"));
     }
 
     void anExistingFileIsNeverReplaced()
     {
         const QString target = path(QStringLiteral("taken.doc"));
-        write(target, "mine");
+        QVERIFY(testing::writeFile(target, "mine"));
         try {
             Office::createFile(Office::Kind::Document, QString(), target);
             QFAIL("no error");
         } catch (const AppError &e) {
             QCOMPARE(e.number(), RuntimeErr::FileAlreadyExists);
         }
-        QCOMPARE(readAll(target), QByteArray("mine"));
+        QCOMPARE(testing::readFile(target), QByteArray("mine"));
     }
 
     void failuresLeaveNothingAtThePath_data()
@@ -175,7 +163,7 @@ private slots:
         if (situation == QLatin1String("missing")) {
             path_ = std::make_unique<PathOverride>(bin.path());
         } else if (situation == QLatin1String("foreign")) {
-            write(path(QStringLiteral("word.fodt")), flatText("Words"));
+            QVERIFY(testing::writeFile(path(QStringLiteral("word.fodt")), flatText("Words")));
             templatePath = path(QStringLiteral("word.fodt"));
         } else if (situation == QLatin1String("unreadable")) {
             templatePath = path(QStringLiteral("no such template.xlt"));

@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -19,19 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QDialog *propertiesWindow()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -93,7 +81,7 @@ private slots:
 
     void renameOnCollisionKeepsBothFiles()
     {
-        writeBytes(work.filePath("a.txt"), "one");
+        QVERIFY(testing::writeFile(work.filePath("a.txt"), "one"));
         Shell::FileOperation copy;
         copy.operation = Shell::FO_COPY;
         copy.from = work.filePath("a.txt");
@@ -101,8 +89,8 @@ private slots:
         copy.flags = Shell::FOF_RENAMEONCOLLISION;
         QCOMPARE(Shell::fileOperation(copy), 0);
         QCOMPARE(Shell::fileOperation(copy), 0);
-        QCOMPARE(readBytes(work.filePath("Copy of a.txt")), QByteArray("one"));
-        QCOMPARE(readBytes(work.filePath("Copy (2) of a.txt")), QByteArray("one"));
+        QCOMPARE(testing::readFile(work.filePath("Copy of a.txt")), QByteArray("one"));
+        QCOMPARE(testing::readFile(work.filePath("Copy (2) of a.txt")), QByteArray("one"));
         QVERIFY(MessageBoxScript::shown().isEmpty());
 
         // Without the flag, a copy onto itself is an error, not a question.
@@ -111,13 +99,13 @@ private slots:
         const auto shown = MessageBoxScript::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, QString("Cannot copy a.txt: The source and destination file names are the same."));
-        QCOMPARE(readBytes(work.filePath("a.txt")), QByteArray("one"));
+        QCOMPARE(testing::readFile(work.filePath("a.txt")), QByteArray("one"));
     }
 
     void copyKeepsPermissionsAndTime()
     {
         const QString source = work.filePath("script.sh");
-        writeBytes(source, "#!/bin/sh\n");
+        QVERIFY(testing::writeFile(source, "#!/bin/sh\n"));
         QVERIFY(QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         const QDateTime stamp = QDateTime::currentDateTime().addDays(-3);
         {
@@ -141,28 +129,28 @@ private slots:
         if (!other.isValid() || ::stat(QFile::encodeName(work.path()).constData(), &here) != 0 ||
             ::stat(QFile::encodeName(other.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
             QSKIP("no second file system to move to");
-        writeBytes(work.filePath("far.txt"), "far");
+        QVERIFY(testing::writeFile(work.filePath("far.txt"), "far"));
         Shell::FileOperation move;
         move.operation = Shell::FO_MOVE;
         move.from = work.filePath("far.txt");
         move.to = other.path();
         QCOMPARE(Shell::fileOperation(move), 0);
         QVERIFY(!QFile::exists(work.filePath("far.txt")));
-        QCOMPARE(readBytes(other.filePath("far.txt")), QByteArray("far"));
+        QCOMPARE(testing::readFile(other.filePath("far.txt")), QByteArray("far"));
 
         // The plain rename, too, never replaces across file systems.
-        writeBytes(work.filePath("far.txt"), "again");
+        QVERIFY(testing::writeFile(work.filePath("far.txt"), "again"));
         QCOMPARE(Shell::renameFile(work.filePath("far.txt"), other.filePath("far.txt")), SysError::FileExists);
-        QCOMPARE(readBytes(other.filePath("far.txt")), QByteArray("far"));
-        QCOMPARE(readBytes(work.filePath("far.txt")), QByteArray("again"));
+        QCOMPARE(testing::readFile(other.filePath("far.txt")), QByteArray("far"));
+        QCOMPARE(testing::readFile(work.filePath("far.txt")), QByteArray("again"));
     }
 
     void openingGoesToTheDesktopsOpener()
     {
-        writeBytes(work.filePath("letter.txt"), "text");
-        writeBytes(work.filePath("site.url"), "[InternetShortcut]\r\nURL=https://example.org/a b\r\n");
-        writeBytes(work.filePath("bare.url"), "[InternetShortcut]\r\nURL=www.example.org\r\n");
-        writeBytes(work.filePath("local.url"), "[InternetShortcut]\r\nURL=file:///etc/passwd\r\n");
+        QVERIFY(testing::writeFile(work.filePath("letter.txt"), "text"));
+        QVERIFY(testing::writeFile(work.filePath("site.url"), "[InternetShortcut]\r\nURL=https://example.org/a b\r\n"));
+        QVERIFY(testing::writeFile(work.filePath("bare.url"), "[InternetShortcut]\r\nURL=www.example.org\r\n"));
+        QVERIFY(testing::writeFile(work.filePath("local.url"), "[InternetShortcut]\r\nURL=file:///etc/passwd\r\n"));
         Launcher::Recorder recorder;
         QVERIFY(Shell::execute(nullptr, "open", work.filePath("letter.txt")) > 32);
         QVERIFY(Shell::execute(nullptr, "Open", "letter.txt", QString(), work.path()) > 32);
@@ -185,10 +173,10 @@ private slots:
 
     void printingGoesByType()
     {
-        writeBytes(work.filePath("notes.txt"), "text");
-        writeBytes(work.filePath("report.pdf"), "%PDF-1.4\n");
-        writeBytes(work.filePath("letter.doc"), QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0'));
-        writeBytes(work.filePath("blob.bin"), QByteArray::fromHex("00ff00ff13"));
+        QVERIFY(testing::writeFile(work.filePath("notes.txt"), "text"));
+        QVERIFY(testing::writeFile(work.filePath("report.pdf"), "%PDF-1.4\n"));
+        QVERIFY(testing::writeFile(work.filePath("letter.doc"), QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0')));
+        QVERIFY(testing::writeFile(work.filePath("blob.bin"), QByteArray::fromHex("00ff00ff13")));
         Launcher::Recorder recorder;
         QVERIFY(Shell::execute(nullptr, "print", work.filePath("notes.txt")) > 32);
         QVERIFY(Shell::execute(nullptr, "print", work.filePath("report.pdf")) > 32);
@@ -213,7 +201,7 @@ private slots:
     void propertiesWindowWithoutAFileManager()
     {
         Shell::setFileManagerAllowed(false);
-        writeBytes(work.filePath("plan.txt"), QByteArray(1234, 'p'));
+        QVERIFY(testing::writeFile(work.filePath("plan.txt"), QByteArray(1234, 'p')));
         Shell::showProperties(work.filePath("missing.txt"), nullptr);
         QVERIFY(!propertiesWindow());
 

@@ -1,0 +1,28 @@
+#pragma once
+// File-type icons of the list rows: a file path becomes an image key, and the
+// main window's two icon lists (imlstLIcon, imlstSIcon) hold the pictures
+// under it. The lists are a cache by file type: a type's icons are fetched
+// once, and later rows of that type only name the key.
+#include <QString>
+
+class CFileInfo;
+
+// The text the row fillers pass for a row without a file.
+inline constexpr const char *kNoFilePath = "jj";
+// The key of the default picture, snow.ico.
+inline constexpr const char *kDefaultIconKey = "pctEmpty";
+
+// The image key for the file at Path, after making sure both lists hold
+// pictures under it: the file's type name, a shortcut's (or a non-path
+// item's) display name, or "pctEmpty" for no file.
+QString GetFileIconKey(const QString &Path);
+// Adds the large and the small shell icon of Info under Key unless the key is
+// present. An item without an icon gets a blank picture.
+void AddFileIcons(const CFileInfo &Info, const QString &Key);
+// Adds snow.ico under Key to both lists unless the key is present; a missing or
+// unreadable snow.ico gives a blank picture.
+void AddDefaultIcon(const QString &Key);
+
+// Tests: read the default picture from this file instead of the program's
+// folder (the empty text goes back to the program's folder).
+void setDefaultIconFileForTests(const QString &path);

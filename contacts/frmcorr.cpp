@@ -1,0 +1,407 @@
+#include "frmcorr.h"
+
+#include "childrows.h"
+#include "core/guard.h"
+#include "platform/apperror.h"
+#include "platform/messagebox.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableView>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<frmCorr> gInstance;
+
+// The column of each text box, by the box's index.
+const QStringList kFieldColumns = {
+    QStringLiteral("ContactID"), QStringLiteral("CompanyName"), QStringLiteral("Title"), QStringLiteral("Dear"),
+    QStringLiteral("FullName"), QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("Country"),
+    QStringLiteral("StateOrProvince"), QStringLiteral("PostalCode"), QStringLiteral("EmailName"), QStringLiteral("Notes"),
+};
+const QStringList kFieldLabels = {
+    QString(), QStringLiteral("Company Name:"), QStringLiteral("Title:"), QStringLiteral("Dear:"),
+    QStringLiteral("FullName:"), QStringLiteral("Address:"), QStringLiteral("City:"), QStringLiteral("Country:"),
+    QStringLiteral("State/Province:"), QStringLiteral("Zip/Postal Code:"), QStringLiteral("EmailName:"),
+};
+
+QString homePagesQuery(const QVariant &contactId)
+{
+    return QStringLiteral("select HomeID,ContactID,Description,HomeWWW from tbl_HomePages WHERE ContactID=")
+           + QString::number(NullToValue(contactId, 0).toInt());
+}
+
+// Enter in a cell editor ends the edit and hands the key to the dialog.
+class EnterDelegate : public QStyledItemDelegate
+{
+public:
+    EnterDelegate(QObject *parent, std::function<void()> onEnter)
+        : QStyledItemDelegate(parent), m_onEnter(std::move(onEnter))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                auto *editor = static_cast<QWidget *>(object);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                m_onEnter();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    std::function<void()> m_onEnter;
+};
+
+QTableView *makeGrid(const QString &name, QWidget *parent)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+}
+
+frmCorr *frmCorr::instance()
+{
+    if (!gInstance) {
+        auto *dialog = new frmCorr;
+        try {
+            dialog->Form_Load();
+        } catch (...) {
+            delete dialog;
+            throw;
+        }
+        gInstance = dialog;
+    }
+    return gInstance;
+}
+
+bool frmCorr::exists() { return !gInstance.isNull(); }
+
+void frmCorr::showModal(QWidget *owner)
+{
+    frmCorr *dialog = nullptr;
+    if (!guarded([&] { dialog = instance(); }))
+        return;
+    if (owner && dialog->parentWidget() != owner)
+        dialog->setParent(owner, dialog->windowFlags());
+    dialog->exec();
+}
+
+frmCorr::frmCorr(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCorr"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("New Contact"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+
+    auto *info = new QWidget;
+    auto *infoLayout = new QGridLayout(info);
+    for (int i = 0; i <= 10; ++i) {
+        auto *box = new QLineEdit(info);
+        box->setObjectName(QStringLiteral("txtFields(%1)").arg(i));
+        txtFields.append(box);
+        if (i == 0) {
+            box->hide();
+            continue;
+        }
+        auto *label = new QLabel(kFieldLabels[i], info);
+        label->setObjectName(QStringLiteral("lblLabels(%1)").arg(i));
+        label->setBuddy(box);
+        infoLayout->addWidget(label, i - 1, 0);
+        infoLayout->addWidget(box, i - 1, 1);
+    }
+    SSTab1->addTab(info, QStringLiteral("Contact Info"));
+
+    auto *phones = new QWidget;
+    auto *phonesLayout = new QVBoxLayout(phones);
+    grdDataGrid = makeGrid(QStringLiteral("grdDataGrid"), phones);
+    cmdAddPhone = new QPushButton(QStringLiteral("Add Phone"), phones);
+    cmdAddPhone->setObjectName(QStringLiteral("cmdAddPhone"));
+    phonesLayout->addWidget(grdDataGrid);
+    phonesLayout->addWidget(cmdAddPhone, 0, Qt::AlignLeft);
+    SSTab1->addTab(phones, QStringLiteral("Phones"));
+
+    auto *pages = new QWidget;
+    auto *pagesLayout = new QVBoxLayout(pages);
+    grdHomePages = makeGrid(QStringLiteral("grdHomePages"), pages);
+    cmdAddURL = new QPushButton(QStringLiteral("Add URL"), pages);
+    cmdAddURL->setObjectName(QStringLiteral("cmdAddURL"));
+    pagesLayout->addWidget(grdHomePages);
+    pagesLayout->addWidget(cmdAddURL, 0, Qt::AlignLeft);
+    SSTab1->addTab(pages, QStringLiteral("Home pages"));
+
+    auto *notesTab = new QWidget;
+    auto *notesLayout = new QVBoxLayout(notesTab);
+    auto *notes = new QPlainTextEdit(notesTab);
+    notes->setObjectName(QStringLiteral("txtFields(11)"));
+    txtFields.append(notes);
+    notesLayout->addWidget(notes);
+    SSTab1->addTab(notesTab, QStringLiteral("Notes"));
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdClose = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    for (QPushButton *button : {cmdAddPhone, cmdAddURL, cmdOK, cmdClose})
+        button->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(SSTab1);
+    layout->addLayout(buttons);
+    resize(5200 / 15, 5100 / 15);
+
+    m_contact = new ChildRows(QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"),
+                              {QStringLiteral("ContactID"), QStringLiteral("CompanyName"), QStringLiteral("Title"),
+                               QStringLiteral("Dear"), QStringLiteral("FullName"), QStringLiteral("Address"),
+                               QStringLiteral("City"), QStringLiteral("StateOrProvince"), QStringLiteral("PostalCode"),
+                               QStringLiteral("Country"), QStringLiteral("EmailName"), QStringLiteral("Notes")},
+                              this);
+    m_phones = new ChildRows(QStringLiteral("tbl_Phones"), QStringLiteral("PhoneID"),
+                             {QStringLiteral("ContactID"), QStringLiteral("PhoneID"), QStringLiteral("PhoneName"),
+                              QStringLiteral("PhoneNumber")},
+                             this);
+    m_homePages = new ChildRows(QStringLiteral("tbl_HomePages"), QStringLiteral("HomeID"),
+                                {QStringLiteral("HomeID"), QStringLiteral("ContactID"), QStringLiteral("Description"),
+                                 QStringLiteral("HomeWWW")},
+                                this);
+
+    // The form sees keys before its controls: Escape anywhere is the
+    // dialog's, Enter moves on (event filter).
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { guarded([this] { escapePressed(); }); });
+    for (int i = 0; i < txtFields.size(); ++i) {
+        txtFields[i]->installEventFilter(this);
+        if (auto *box = qobject_cast<QLineEdit *>(txtFields[i]))
+            connect(box, &QLineEdit::textChanged, this, [this] { bContactChanged = true; });
+        else if (auto *notesBox = qobject_cast<QPlainTextEdit *>(txtFields[i]))
+            connect(notesBox, &QPlainTextEdit::textChanged, this, [this] { bContactChanged = true; });
+    }
+    for (QTableView *grid : {grdDataGrid, grdHomePages}) {
+        grid->installEventFilter(this);
+        grid->setItemDelegate(new EnterDelegate(grid, [this, grid] { guarded([this, grid] { gridEnter(grid); }); }));
+    }
+    connect(cmdAddPhone, &QPushButton::clicked, this, [this] { guarded([this] { cmdAddPhone_Click(); }); });
+    connect(cmdAddURL, &QPushButton::clicked, this, [this] { guarded([this] { cmdAddURL_Click(); }); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { guarded([this] { cmdOK_Click(); }); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { guarded([this] { cmdClose_Click(); }); });
+}
+
+void frmCorr::Form_Load()
+{
+    m_connection = Db::open(Db::ConnectionForm::Shaped);
+    grdDataGrid->setModel(m_phones);
+    AddNewContactRecord();
+    grdDataGrid->setColumnHidden(0, true);
+    grdDataGrid->setColumnHidden(1, true);
+    bContactChanged = false;
+}
+
+void frmCorr::AddNewContactRecord()
+{
+    guarded([this] {
+        m_contact->clearRows();
+        m_contact->appendNewRow();
+        m_phones->clearRows();
+        for (int i = 0; i < txtFields.size(); ++i)
+            setFieldText(i, QString());
+        currentRowChanged();
+    }, [](const AppError &error) { MsgBox(error.description()); });
+}
+
+// The web pages follow the current contact.
+void frmCorr::currentRowChanged()
+{
+    const QString key = fieldText(0);
+    m_homePages->load(m_connection, homePagesQuery(key.isEmpty() ? QVariant() : QVariant(key.toInt())));
+    grdHomePages->setModel(m_homePages);
+    grdHomePages->setColumnHidden(0, true);
+    grdHomePages->setColumnHidden(1, true);
+}
+
+QString frmCorr::fieldText(int index) const
+{
+    if (auto *box = qobject_cast<QLineEdit *>(txtFields[index]))
+        return box->text();
+    return static_cast<QPlainTextEdit *>(txtFields[index])->toPlainText();
+}
+
+void frmCorr::setFieldText(int index, const QString &text)
+{
+    if (auto *box = qobject_cast<QLineEdit *>(txtFields[index]))
+        box->setText(text);
+    else
+        static_cast<QPlainTextEdit *>(txtFields[index])->setPlainText(text);
+}
+
+QList<QPair<QString, QString>> frmCorr::contactTexts() const
+{
+    QList<QPair<QString, QString>> texts;
+    for (int i = 1; i < txtFields.size(); ++i)
+        texts.append({kFieldColumns[i], fieldText(i)});
+    return texts;
+}
+
+// The contact and its phones, inside the caller's transaction.
+void frmCorr::writeContactAndPhones(const Db::Connection &connection)
+{
+    m_contact->setRowTexts(0, contactTexts());
+    if (fieldText(0).isEmpty())
+        m_contact->markRowPending(0);  // a new contact is written even when empty
+    m_contact->submit(connection);
+    const qint32 contactId = m_contact->keyOf(0);
+    m_phones->submit(connection, {{QStringLiteral("ContactID"), contactId}});
+}
+
+void frmCorr::SaveNewContact()
+{
+    guarded([this] {
+        const bool wasNew = fieldText(0).isEmpty();
+        Db::Transaction transaction(m_connection);
+        writeContactAndPhones(m_connection);
+        transaction.commit();
+        const qint32 contactId = m_contact->keyOf(0);
+        m_contact->acceptSubmit();
+        m_phones->acceptSubmit();
+        // The move to the saved contact rewrites its key box and reloads its
+        // web pages; rows typed there and not yet written are kept.
+        setFieldText(0, QString::number(contactId));
+        if (wasNew || !m_homePages->hasPendingChanges())
+            currentRowChanged();
+    }, [](const AppError &error) { MsgBox(error.description()); });
+}
+
+void frmCorr::openNewRowLine(QTableView *grid, ChildRows *rows, int firstColumn)
+{
+    rows->dropUntouchedNewRows();
+    const int row = rows->appendNewRow();
+    grid->setFocus();
+    const QModelIndex cell = rows->index(row, firstColumn);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+}
+
+void frmCorr::cmdAddPhone_Click()
+{
+    SaveNewContact();
+    SSTab1->setCurrentIndex(1);
+    openNewRowLine(grdDataGrid, m_phones, m_phones->columnOf(QStringLiteral("PhoneName")));
+}
+
+void frmCorr::cmdAddURL_Click()
+{
+    SaveNewContact();
+    SSTab1->setCurrentIndex(2);
+    m_homePages->dropUntouchedNewRows();
+    const int row = m_homePages->appendNewRow();
+    // The new web page belongs to the saved contact.
+    m_homePages->setCellQuietly(row, m_homePages->columnOf(QStringLiteral("ContactID")),
+                                fieldText(0).isEmpty() ? QVariant() : QVariant(fieldText(0)));
+    grdHomePages->setFocus();
+    const QModelIndex cell = m_homePages->index(row, m_homePages->columnOf(QStringLiteral("Description")));
+    grdHomePages->setCurrentIndex(cell);
+    grdHomePages->edit(cell);
+}
+
+void frmCorr::cmdOK_Click()
+{
+    Db::Transaction transaction(m_connection);
+    writeContactAndPhones(m_connection);
+    m_homePages->submit(m_connection);
+    transaction.commit();
+    m_contact->acceptSubmit();
+    m_phones->acceptSubmit();
+    m_homePages->acceptSubmit();
+    accept();
+}
+
+void frmCorr::cmdClose_Click() { QDialog::reject(); }
+
+// The close box writes nothing and asks nothing.
+void frmCorr::reject() { QDialog::reject(); }
+
+void frmCorr::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is the shortcut's; Enter presses no default button here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmCorr::escapePressed()
+{
+    if (!bContactChanged) {
+        cmdClose_Click();
+        return;
+    }
+    const int answer = MsgBox(QStringLiteral("Changes to contact have not applied.\r\n\r\nDo you want to apply these now?"),
+                              vbYesNoCancel | vbExclamation, QStringLiteral("Warning"), this);
+    if (answer == vbYes)
+        cmdOK_Click();
+    else if (answer == vbNo)
+        cmdClose_Click();
+}
+
+void frmCorr::gridEnter(QTableView *grid)
+{
+    ChildRows *rows = grid == grdDataGrid ? m_phones : m_homePages;
+    QModelIndex current = grid->currentIndex();
+    // The new-row line closes: an untouched blank row goes with it.
+    const int row = current.row();
+    const int rowsBefore = rows->rowCount();
+    rows->dropUntouchedNewRows();
+    grid->setFocus();
+    if (rows->rowCount() != rowsBefore || !current.isValid())
+        return;
+    if (current.column() + 1 < rows->columnCount())
+        grid->setCurrentIndex(rows->index(row, current.column() + 1));
+}
+
+bool frmCorr::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == grdDataGrid || watched == grdHomePages) {
+                guarded([this, watched] { gridEnter(static_cast<QTableView *>(watched)); });
+                return true;
+            }
+            if (txtFields.contains(static_cast<QWidget *>(watched))) {
+                focusNextChild();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,145 @@
+#include "batchtable.h"
+
+#include "platform/apperror.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlRecord>
+
+namespace {
+QString errorSource(const Db::Connection &connection)
+{
+    return connection.isPostgreSQL() ? QString::fromLatin1(Db::kProviderPostgreSQL)
+                                     : QString::fromLatin1(Db::kProviderSQLite);
+}
+}  // namespace
+
+BatchTable::BatchTable(const Db::Connection &connection, QObject *parent)
+    : QSqlTableModel(parent, connection.database()), m_connection(connection)
+{
+    setEditStrategy(QSqlTableModel::OnManualSubmit);
+}
+
+void BatchTable::setTable(const QString &tableName)
+{
+    // PostgreSQL keeps unquoted names in lower case, and the model quotes the
+    // name it is given.
+    QSqlTableModel::setTable(m_connection.isPostgreSQL() ? tableName.toLower() : tableName);
+}
+
+void BatchTable::setNewRowValue(const QString &column, const QVariant &value)
+{
+    m_newRowValues.insert(column.toLower(), value);
+}
+
+QString BatchTable::keyColumn() const
+{
+    const QSqlIndex key = primaryKey();
+    return key.count() == 1 ? key.fieldName(0) : QString();
+}
+
+void BatchTable::submitBatch()
+{
+    m_conflict = false;
+    m_failure.clear();
+    m_inserted.clear();
+    bool sent = false;
+    {
+        Db::Transaction batch(m_connection);
+        sent = submitAll();
+        if (!sent && m_failure.isEmpty() && !m_conflict)
+            m_failure = lastError().text();
+        if (sent) {
+            try {
+                batch.commit();
+            } catch (const AppError &error) {
+                sent = false;
+                m_failure = error.description();
+            }
+        }
+    }
+    if (sent)
+        return;
+    // Rows the model counted as sent were rolled back with the rest: show
+    // the register as it is, so that nothing counts as saved that is not.
+    m_inserted.clear();
+    select();
+    if (m_conflict)
+        throw AppError(Db::kDbConflictError, errorSource(m_connection),
+                       QStringLiteral("Row cannot be located for updating. "
+                                      "Some values may have been changed since it was last read."));
+    throw AppError(Db::kDbStatementError, errorSource(m_connection), m_failure);
+}
+
+bool BatchTable::runGuarded(const QString &sql, const QVariantList &params)
+{
+    try {
+        if (m_connection.execute(sql, params) == 0) {
+            m_conflict = true;
+            return false;
+        }
+        return true;
+    } catch (const AppError &error) {
+        m_failure = error.description();
+        return false;
+    }
+}
+
+QString BatchTable::whereAsRead(int row, QVariantList *params) const
+{
+    const QSqlRecord columns = record();
+    const QString same = m_connection.isPostgreSQL() ? QStringLiteral(" IS NOT DISTINCT FROM ?")
+                                                     : QStringLiteral(" IS ?");
+    QStringList conditions;
+    for (int c = 0; c < columns.count(); ++c) {
+        // The base model's data is the row as it was read, not as edited.
+        const QVariant read = QSqlQueryModel::data(index(row, c), Qt::EditRole);
+        conditions << columns.fieldName(c) + same;
+        *params << read;
+    }
+    return QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+bool BatchTable::insertRowIntoTable(const QSqlRecord &values)
+{
+    QList<QPair<QString, QVariant>> columns;
+    for (int i = 0; i < values.count(); ++i) {
+        const QString name = values.fieldName(i);
+        if (values.isGenerated(i))
+            columns.append({name, values.value(i)});
+        else if (m_newRowValues.contains(name.toLower()))
+            columns.append({name, m_newRowValues.value(name.toLower())});
+    }
+    try {
+        m_inserted.append(m_connection.insertRow(tableName(), keyColumn(), columns));
+        return true;
+    } catch (const AppError &error) {
+        m_failure = error.description();
+        return false;
+    }
+}
+
+bool BatchTable::updateRowInTable(int row, const QSqlRecord &values)
+{
+    QStringList assignments;
+    QVariantList params;
+    for (int i = 0; i < values.count(); ++i) {
+        if (!values.isGenerated(i))
+            continue;
+        assignments << values.fieldName(i) + QStringLiteral(" = ?");
+        params << values.value(i);
+    }
+    if (assignments.isEmpty())
+        return true;
+    const QString sql = QStringLiteral("UPDATE ") + tableName() + QStringLiteral(" SET ")
+                        + assignments.join(QStringLiteral(", ")) + whereAsRead(row, &params);
+    return runGuarded(sql, params);
+}
+
+bool BatchTable::deleteRowFromTable(int row)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("DELETE FROM ") + tableName() + whereAsRead(row, &params);
+    return runGuarded(sql, params);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The dialogs' data controls: a table of the register whose edits stay in the
+// model until the batch is sent (OK or Apply), and then go in one transaction.
+//
+//   BatchTable reminders(Db::open());
+//   reminders.setTable(QStringLiteral("tbl_Tickler"));
+//   reminders.setFilter(QStringLiteral("RastasID = ") + QString::number(documentId));
+//   reminders.setNewRowValue(QStringLiteral("RastasID"), documentId);
+//   reminders.select();
+//   ... grids and mappers edit it ...
+//   reminders.submitBatch();  // raises AppError; then nothing of the batch is written
+//
+// Edits use optimistic locking: a row is updated or deleted only while it
+// still holds every value it had when it was read.
+#include "core/database.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlTableModel>
+
+class BatchTable : public QSqlTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit BatchTable(const Db::Connection &connection, QObject *parent = nullptr);
+
+    const Db::Connection &connection() const { return m_connection; }
+    void setTable(const QString &tableName) override;
+
+    // A value that new rows get for a column they leave unset (a child row's
+    // parent id).
+    void setNewRowValue(const QString &column, const QVariant &value);
+
+    // Sends every pending change in one transaction (a savepoint of one that
+    // is already open). A row changed or removed by someone else since it was
+    // read fails the batch with Db::kDbConflictError, a refused statement with
+    // Db::kDbStatementError; nothing is written then, and the table shows the
+    // register's rows as they are now.
+    void submitBatch();
+    // The keys the register gave the rows the last batch inserted, in order.
+    const QList<qint32> &insertedKeys() const { return m_inserted; }
+
+protected:
+    bool insertRowIntoTable(const QSqlRecord &values) override;
+    bool updateRowInTable(int row, const QSqlRecord &values) override;
+    bool deleteRowFromTable(int row) override;
+
+private:
+    QString keyColumn() const;
+    // " WHERE" with the row's values as read, for an update or delete.
+    QString whereAsRead(int row, QVariantList *params) const;
+    bool runGuarded(const QString &sql, const QVariantList &params);
+
+    Db::Connection m_connection;
+    QHash<QString, QVariant> m_newRowValues;
+    QList<qint32> m_inserted;
+    bool m_conflict = false;
+    QString m_failure;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// What the main window's data tests share: the options pointed at a test
+// register, a fixed clock, and the texts of a list's rows.
+#include "support/providers.h"
+
+#include "core/options.h"
+#include "platform/clock.h"
+#include "platform/listview.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace testing {
+// The options at the register, with the date range off.
+inline void pointOptionsAt(const TestRegister &reg)
+{
+    EnsureFirstRunOptions();
+    SetRegValue(QStringLiteral("Provider"), reg.provider());
+    SetRegValue(QStringLiteral("DbLocation"), reg.location());
+    SetRegValue(QStringLiteral("Filter"), QStringLiteral("0"));
+}
+
+inline QDateTime moment(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+
+inline QStringList rowTexts(const ListView &list)
+{
+    QStringList texts;
+    for (int i = 1; i <= list.count(); ++i)
+        texts << list.item(i).text;
+    return texts;
+}
+}

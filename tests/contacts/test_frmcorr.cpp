@@ -1,0 +1,219 @@
+#include "options_fixture.h"
+#include "support/providers.h"
+#include "support/testmain.h"
+
+#include "contacts/frmcorr.h"
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+// The contact editor, driven as a user would, over both register engines.
+class FrmCorrTest : public QObject
+{
+    Q_OBJECT
+
+    frmCorr *open()
+    {
+        frmCorr *dialog = frmCorr::instance();
+        dialog->show();
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog))
+            qWarning("the editor did not become active");
+        return dialog;
+    }
+    template <class T>
+    static T *control(QWidget *dialog, const char *name)
+    {
+        T *found = dialog->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    static void typeInCell(QTableView *grid, int row, int column, const QString &text)
+    {
+        const QModelIndex cell = grid->model()->index(row, column);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != grid);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    static int count(const testing::TestRegister &reg, const QString &table)
+    {
+        return reg.db().scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
+    }
+
+private slots:
+    void init() { MessageBoxScript::begin(); }
+    void cleanup()
+    {
+        MessageBoxScript::end();
+        if (frmCorr::exists())
+            delete frmCorr::instance();
+    }
+
+    void escapeRightAwayClosesWithoutAQuestion_data() { testing::addProviderRows(); }
+    void escapeRightAwayClosesWithoutAQuestion()
+    {
+        PM_TEST_REGISTER(reg);
+        testing::useRegister(reg);
+        frmCorr *dialog = open();
+        QTest::keyClick(control<QLineEdit>(dialog, "txtFields(4)"), Qt::Key_Escape);
+        QTRY_VERIFY(!frmCorr::exists());
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+        QCOMPARE(count(reg, QStringLiteral("tbl_Contacts")), 0);
+    }
+
+    void escapeAfterTypingAsks_data()
+    {
+        testing::addProviderColumn();
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("contacts");
+        for (const QString &p : testing::providers()) {
+            testing::newProviderRow(p, "yes applies") << int(vbYes) << true << 1;
+            testing::newProviderRow(p, "no discards") << int(vbNo) << true << 0;
+            testing::newProviderRow(p, "cancel stays") << int(vbCancel) << false << 0;
+        }
+    }
+    void escapeAfterTypingAsks()
+    {
+        PM_TEST_REGISTER(reg);
+        testing::useRegister(reg);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, contacts);
+        frmCorr *dialog = open();
+        QTest::keyClicks(control<QLineEdit>(dialog, "txtFields(4)"), QStringLiteral("Ada Adams"));
+        MessageBoxScript::queue(answer);
+        QTest::keyClick(control<QLineEdit>(dialog, "txtFields(4)"), Qt::Key_Escape);
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Changes to contact have not applied.\r\n\r\nDo you want to apply these now?"));
+        QCOMPARE(shown[0].title, QStringLiteral("Warning"));
+        QCOMPARE(shown[0].style, int(vbYesNoCancel | vbExclamation));
+        QTRY_COMPARE(!frmCorr::exists(), closed);
+        QCOMPARE(count(reg, QStringLiteral("tbl_Contacts")), contacts);
+        if (contacts)
+            QCOMPARE(reg.db().scalar(QStringLiteral("SELECT FullName FROM tbl_Contacts")).toString(), QStringLiteral("Ada Adams"));
+    }
+
+    void okWritesTheContactWithNullsForEmptyFields_data() { testing::addProviderRows(); }
+    void okWritesTheContactWithNullsForEmptyFields()
+    {
+        PM_TEST_REGISTER(reg);
+        testing::useRegister(reg);
+        frmCorr *dialog = open();
+        control<QLineEdit>(dialog, "txtFields(1)")->insert(QStringLiteral("Ąžuolas UAB"));  // typed
+        QTest::keyClicks(control<QLineEdit>(dialog, "txtFields(7)"), QStringLiteral("Lietuva"));
+        QTest::keyClicks(control<QLineEdit>(dialog, "txtFields(9)"), QStringLiteral("LT-01100"));
+        QTest::mouseClick(control<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        QTRY_VERIFY(!frmCorr::exists());
+        QSqlQuery q = reg.db().query(QStringLiteral("SELECT CompanyName, Country, PostalCode, FullName, Notes FROM tbl_Contacts"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Ąžuolas UAB"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("Lietuva"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("LT-01100"));
+        QVERIFY(q.value(3).isNull());
+        QVERIFY(q.value(4).isNull());
+        QVERIFY(!q.next());
+    }
+
+    void addPhoneSavesTheContactAtOnceAndCancelKeepsIt_data() { testing::addProviderRows(); }
+    void addPhoneSavesTheContactAtOnceAndCancelKeepsIt()
+    {
+        PM_TEST_REGISTER(reg);
+        testing::useRegister(reg);
+        frmCorr *dialog = open();
+        QTest::mouseClick(control<QPushButton>(dialog, "cmdAddPhone"), Qt::LeftButton);
+        QCOMPARE(count(reg, QStringLiteral("tbl_Contacts")), 1);
+        const QString key = control<QLineEdit>(dialog, "txtFields(0)")->text();
+        QCOMPARE(key, reg.db().scalar(QStringLiteral("SELECT ContactID FROM tbl_Contacts")).toString());
+        // The save rewrote the key box, so Escape asks now; No is Cancel.
+        MessageBoxScript::queue(vbNo);
+        QTest::keyClick(control<QTableView>(dialog, "grdDataGrid"), Qt::Key_Escape);
+        QCOMPARE(MessageBoxScript::takeShown().size(), 1);
+        QTRY_VERIFY(!frmCorr::exists());
+        QCOMPARE(count(reg, QStringLiteral("tbl_Contacts")), 1);
+        QCOMPARE(count(reg, QStringLiteral("tbl_Phones")), 0);
+    }
+
+    void phonesTypedInTheNewRowLineAreWrittenOnOk_data() { testing::addProviderRows(); }
+    void phonesTypedInTheNewRowLineAreWrittenOnOk()
+    {
+        PM_TEST_REGISTER(reg);
+        testing::useRegister(reg);
+        frmCorr *dialog = open();
+        QTest::keyClicks(control<QLineEdit>(dialog, "txtFields(4)"), QStringLiteral("Bea Brown"));
+        auto *grid = control<QTableView>(dialog, "grdDataGrid");
+        QTest::mouseClick(control<QPushButton>(dialog, "cmdAddPhone"), Qt::LeftButton);
+        // The new-row line is open for editing at the phone's kind.
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != grid);
+        QTest::keyClicks(editor, QStringLiteral("Mobile"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // Enter ends adding and moves one cell to the right.
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(grid->currentIndex().column(), 3);
+        typeInCell(grid, 0, 3, QStringLiteral("+370 600 12345"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QTest::mouseClick(control<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        QTRY_VERIFY(!frmCorr::exists());
+        QSqlQuery q = reg.db().query(QStringLiteral(
+            "SELECT tbl_Contacts.FullName, PhoneName, PhoneNumber FROM tbl_Phones "
+            "INNER JOIN tbl_Contacts ON tbl_Contacts.ContactID = tbl_Phones.ContactID"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Bea Brown"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("Mobile"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("+370 600 12345"));
+        QVERIFY(!q.next());
+        QCOMPARE(count(reg, QStringLiteral("tbl_Contacts")), 1);
+    }
+
+    void webPageCarriesTheNewContactsKey_data() { testing::addProviderRows(); }
+    void webPageCarriesTheNewContactsKey()
+    {
+        PM_TEST_REGISTER(reg);
+        testing::useRegister(reg);
+        frmCorr *dialog = open();
+        auto *pages = control<QTableView>(dialog, "grdHomePages");
+        QCOMPARE(pages->model()->rowCount(), 0);  // no new-row line before Add URL
+        QTest::mouseClick(control<QPushButton>(dialog, "cmdAddURL"), Qt::LeftButton);
+        QCOMPARE(pages->model()->rowCount(), 1);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != pages);
+        QTest::keyClicks(editor, QStringLiteral("Shop"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        typeInCell(pages, 0, 3, QStringLiteral("https://example.org/shop"));
+        QTest::mouseClick(control<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        QTRY_VERIFY(!frmCorr::exists());
+        const qint32 contact = reg.db().scalar(QStringLiteral("SELECT ContactID FROM tbl_Contacts")).toInt();
+        QSqlQuery q = reg.db().query(QStringLiteral("SELECT Description, HomeWWW FROM tbl_HomePages WHERE ContactID = ")
+                                     + QString::number(contact));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Shop"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("https://example.org/shop"));
+        QVERIFY(!q.next());
+    }
+
+    void enterInAFieldMovesOnWithoutBreakingLines_data() { testing::addProviderRows(); }
+    void enterInAFieldMovesOnWithoutBreakingLines()
+    {
+        PM_TEST_REGISTER(reg);
+        testing::useRegister(reg);
+        frmCorr *dialog = open();
+        auto *company = control<QLineEdit>(dialog, "txtFields(1)");
+        company->setFocus();
+        QTest::keyClick(company, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(control<QLineEdit>(dialog, "txtFields(2)")));
+        QVERIFY(frmCorr::exists());  // no default button pressed
+    }
+};
+
+PM_TEST(FrmCorrTest)
+#include "test_frmcorr.moc"
