@@ -1,5 +1,6 @@
 #include "doclist.h"
 
+#include "browser/fileicons.h"
 #include "browser/form2.h"
 #include "core/database.h"
 #include "core/selection.h"
@@ -55,13 +56,6 @@ public:
 private:
     QHash<QString, QString> m_texts;
 };
-
-// The icon of a row's file; every row shows the default icon for now.
-QString rowIconKey(const QString &path)
-{
-    Q_UNUSED(path);
-    return QStringLiteral("pctEmpty");
-}
 
 ListView &documentList() { return *Form2::instance().ListDokSarasas(); }
 
@@ -137,7 +131,7 @@ void fillRows(QSqlQuery &records, Keep keep, Third third)
             if (!keep(records))
                 continue;
             const QVariant path = records.value(colRastoKel);
-            const QString icon = rowIconKey(NullToValue(path, QStringLiteral("jj")).toString());
+            const QString icon = GetFileIconKey(NullToValue(path, QString::fromLatin1(kNoFilePath)).toString());
             ListItem item;
             item.text = cellText(records.value(colDokAntraste));
             item.subItems = {cellText(records.value(colDokRegistracIndeksas)), third(records),
