@@ -36,12 +36,26 @@ QString cellText(const QVariant &value)
     return value.isNull() ? kMarker : value.toString();
 }
 
-QString dateCellText(const QVariant &value)
+// The shown text of each stored date, worked out once per fill: turning a
+// stored date into the system's form costs far more than the rest of a row,
+// and many documents share a registration day.
+class DateTexts
 {
-    if (value.isNull())
-        return kMarker;
-    return Runtime::DateText(Db::toDateTime(value));
-}
+public:
+    QString text(const QVariant &value)
+    {
+        if (value.isNull())
+            return kMarker;
+        const QString stored = value.toString();
+        auto known = m_texts.constFind(stored);
+        if (known == m_texts.constEnd())
+            known = m_texts.insert(stored, Runtime::DateText(Db::toDateTime(value)));
+        return *known;
+    }
+
+private:
+    QHash<QString, QString> m_texts;
+};
 
 ListView &documentList() { return *Form2::instance().ListDokSarasas(); }
 
@@ -109,6 +123,7 @@ template <typename Keep, typename Third>
 void fillRows(QSqlQuery &records, Keep keep, Third third)
 {
     ListView &list = documentList();
+    DateTexts dates;
     int count = 0;
     {
         ListView::Batch batch(list);
@@ -120,7 +135,7 @@ void fillRows(QSqlQuery &records, Keep keep, Third third)
             ListItem item;
             item.text = cellText(records.value(colDokAntraste));
             item.subItems = {cellText(records.value(colDokRegistracIndeksas)), third(records),
-                             dateCellText(records.value(colDokRegistracData)),
+                             dates.text(records.value(colDokRegistracData)),
                              cellText(records.value(colDokPastaba))};
             item.key = QStringLiteral("a") + Runtime::Str(qint64(Runtime::CLng(records.value(colRastasID))));
             item.tag = path.isNull() ? QVariant() : path;
