@@ -4,6 +4,7 @@
 #include "support/testmain.h"
 
 #include "core/options.h"
+#include "core/windowcommands.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
@@ -22,7 +23,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
-#include <functional>
 
 using Report::SectionKind;
 
@@ -72,19 +72,11 @@ QStringList unordered(const QStringList &lines)
     return result;
 }
 
-const QMap<QString, std::function<void()>> &commands()
+// Runs a report command as the main window's handler does.
+QWidget *gMainWindow = nullptr;
+void runCommand(const QString &command)
 {
-    static const QMap<QString, std::function<void()>> all = {
-        {QStringLiteral("mnuCategoriesRep"), ReportCommands::mnuCategoriesRep_Click},
-        {QStringLiteral("mnuThisMonth"), ReportCommands::mnuThisMonth_Click},
-        {QStringLiteral("mnurptPrevMonth"), ReportCommands::mnurptPrevMonth_Click},
-        {QStringLiteral("mnuAll"), ReportCommands::mnuAll_Click},
-        {QStringLiteral("mnuDocByContacts"), ReportCommands::mnuDocByContacts_Click},
-        {QStringLiteral("mnurptPhones"), ReportCommands::mnurptPhones_Click},
-        {QStringLiteral("mnuContacts"), ReportCommands::mnuContacts_Click},
-        {QStringLiteral("mnuReminder"), ReportCommands::mnuReminder_Click},
-    };
-    return all;
+    QVERIFY(showWindow(command, gMainWindow));
 }
 
 // What a modal report showed while its command ran: its outline, whether it
@@ -113,7 +105,7 @@ Shown runModal(const QString &command, const QString &report)
         window->reject();
     });
     timer.start(0);
-    commands().value(command)();
+    runCommand(command);
     return shown;
 }
 
@@ -218,10 +210,14 @@ private slots:
         qunsetenv("PRINTER");
         printers = std::make_unique<Spooler::FakePrinters>(QStringList{QStringLiteral("Office")}, QStringLiteral("Office"));
         EnsureFirstRunOptions();
+        ReportCommands::registerCommands();
+        gMainWindow = new QWidget;
+        gMainWindow->show();
     }
     void cleanupTestCase()
     {
         printers.reset();
+        delete gMainWindow;
         qputenv("HOME", savedHome);
     }
     void init()
@@ -314,10 +310,11 @@ private slots:
             window->bindData();
             lines = outline(window->document());
         } else if (command == QLatin1String("mnuReminder")) {
-            commands().value(command)();
+            runCommand(command);
             ReportWindow *window = ReportWindow::find(report);
             QVERIFY(window && window->isVisible());
-            QVERIFY(!QApplication::activeModalWidget());  // the rest of the program stays usable
+            QVERIFY(!QApplication::activeModalWidget());  // the main window stays usable
+            QCOMPARE(window->parentWidget(), gMainWindow);
             lines = outline(window->document());
         } else {
             const Shown shown = runModal(command, report);
@@ -397,7 +394,7 @@ private slots:
         SetRegValue(QStringLiteral("Provider"), QStringLiteral("SQLite"));
         SetRegValue(QStringLiteral("DbLocation"), env.path(QStringLiteral("no such register.sqlite")));
 
-        commands().value(command)();
+        runCommand(command);
         const QList<ShownMessage> boxes = MessageBoxScript::takeShown();
         QCOMPARE(boxes.size(), shown ? 1 : 0);
         if (shown)
