@@ -136,7 +136,7 @@ void frmNewDocument::showModal(QWidget *owner)
 
 void frmNewDocument::registerCommand()
 {
-    registerWindowCommand(QStringLiteral("frmNewDocument"), [](QWidget *owner, const QString &droppedFile) {
+    registerDropWindowCommand(QStringLiteral("frmNewDocument"), [](QWidget *owner, const QString &droppedFile) {
         if (!droppedFile.isEmpty())
             instance().locationBox()->setText(droppedFile);
         showModal(owner);
