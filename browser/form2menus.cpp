@@ -360,14 +360,14 @@ void Form2::mnuNewCategory_Click() {}
 void Form2::mnuAddressBook_Click() {}
 void Form2::mnuOptions_Click() {}
 void Form2::mnuOutlookData_Click() {}
-void Form2::mnuCategoriesRep_Click() {}
-void Form2::mnuThisMonth_Click() {}
-void Form2::mnurptPrevMonth_Click() {}
-void Form2::mnuAll_Click() {}
-void Form2::mnuDocByContacts_Click() {}
-void Form2::mnurptPhones_Click() {}
-void Form2::mnuContacts_Click() {}
-void Form2::mnuReminder_Click() {}
+void Form2::mnuCategoriesRep_Click() { showWindow(QStringLiteral("mnuCategoriesRep"), this); }
+void Form2::mnuThisMonth_Click() { showWindow(QStringLiteral("mnuThisMonth"), this); }
+void Form2::mnurptPrevMonth_Click() { showWindow(QStringLiteral("mnurptPrevMonth"), this); }
+void Form2::mnuAll_Click() { showWindow(QStringLiteral("mnuAll"), this); }
+void Form2::mnuDocByContacts_Click() { showWindow(QStringLiteral("mnuDocByContacts"), this); }
+void Form2::mnurptPhones_Click() { showWindow(QStringLiteral("mnurptPhones"), this); }
+void Form2::mnuContacts_Click() { showWindow(QStringLiteral("mnuContacts"), this); }
+void Form2::mnuReminder_Click() { showWindow(QStringLiteral("mnuReminder"), this); }
 void Form2::mnuAboutPA_Click() {}
 
 void Form2::mnuPopOpen_Click() { mnuOpen_Click(); }

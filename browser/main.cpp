@@ -3,6 +3,7 @@
 #include "core/guard.h"
 #include "core/options.h"
 #include "editing/frmnewdocument.h"
+#include "reports/reportcommands.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     });
 
     frmNewDocument::registerCommand();
+    ReportCommands::registerCommands();
 
     Form2 window;
     window.show();
