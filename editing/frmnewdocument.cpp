@@ -5,7 +5,6 @@
 
 #include "core/database.h"
 #include "core/guard.h"
-#include "core/options.h"
 #include "core/selection.h"
 #include "core/shelldialogs.h"
 #include "core/windowcommands.h"
@@ -22,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
