@@ -14,3 +14,10 @@ void registerWindowCommand(const QString &window, WindowCommand command);
 // Shows the window through its registered command; false when no module
 // registered one.
 bool showWindow(const QString &window, QWidget *owner);
+
+// The same for windows that a file dropped on the main window opens with the
+// file's path preset.
+using FileWindowCommand = std::function<void(QWidget *owner, const QString &path)>;
+
+void registerFileWindowCommand(const QString &window, FileWindowCommand command);
+bool showWindowWithFile(const QString &window, QWidget *owner, const QString &path);

@@ -134,6 +134,10 @@ void frmNewDocument::showModal(QWidget *owner)
 void frmNewDocument::registerCommand()
 {
     registerWindowCommand(QStringLiteral("frmNewDocument"), [](QWidget *owner) { showModal(owner); });
+    registerFileWindowCommand(QStringLiteral("frmNewDocument"), [](QWidget *owner, const QString &path) {
+        instance().locationBox()->setText(path);
+        showModal(owner);
+    });
 }
 
 frmNewDocument::frmNewDocument(QWidget *parent) : QDialog(parent)
