@@ -349,15 +349,15 @@ void Form2::mnuMove_Click() {}
 void Form2::mnuDelete_Click() {}
 void Form2::mnuDeleteCategory_Click() {}
 void Form2::mnuPrint_Click() {}
-void Form2::mnuRelated_Click() {}
+void Form2::mnuRelated_Click() { showWindow(QStringLiteral("frmRelated"), this); }
 void Form2::mnuShowDetails_Click() { Commands::ShowDetails(this); }
 void Form2::mnuProperties_Click() {}
 void Form2::mnuByCategory_Click() { ShowCategoryView(); }
 void Form2::mnuByContacts_Click() { ShowContactView(); }
 void Form2::mnuRefresh_Click() { RefreshTree(); }
-void Form2::mnuCategoryOptions_Click() {}
+void Form2::mnuCategoryOptions_Click() { showWindow(QStringLiteral("frmCategory"), this); }
 void Form2::mnuNewContact_Click() { showWindow(QStringLiteral("frmCorr"), this); }
-void Form2::mnuNewCategory_Click() {}
+void Form2::mnuNewCategory_Click() { showWindow(QStringLiteral("frmNewCategory"), this); }
 void Form2::mnuAddressBook_Click() { showWindow(QStringLiteral("frmCoresp"), this); }
 void Form2::mnuOptions_Click() { showWindow(QStringLiteral("mnuOptions"), this); }
 void Form2::mnuOutlookData_Click() { showWindow(QStringLiteral("ImportOutlookData"), this); }
@@ -375,9 +375,9 @@ void Form2::mnuPopOpen_Click() { mnuOpen_Click(); }
 void Form2::mnuPopCopy_Click() {}
 void Form2::mnuPopDelete_Click() { mnuDelete_Click(); }
 void Form2::mnuPopPrint_Click() { mnuPrint_Click(); }
-void Form2::mnuPopRelated_Click() {}
+void Form2::mnuPopRelated_Click() { mnuRelated_Click(); }
 void Form2::mnuPopDetails_Click() { mnuShowDetails_Click(); }
 void Form2::mnuPopProperties_Click() { mnuProperties_Click(); }
 void Form2::mnuPopCatNewDoc_Click() { showWindow(QStringLiteral("frmNewDocument"), this); }
 void Form2::mnuPopCatDel_Click() { mnuDeleteCategory_Click(); }
-void Form2::mnuPopCatEdit_Click() {}
+void Form2::mnuPopCatEdit_Click() { mnuCategoryOptions_Click(); }
