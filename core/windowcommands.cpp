@@ -15,11 +15,11 @@ void registerWindowCommand(const QString &window, WindowCommand command)
     commands().insert(window, std::move(command));
 }
 
-bool showWindow(const QString &window, QWidget *owner)
+bool showWindow(const QString &window, QWidget *owner, const QString &droppedFile)
 {
     const auto found = commands().constFind(window);
     if (found == commands().constEnd() || !*found)
         return false;
-    (*found)(owner);
+    (*found)(owner, droppedFile);
     return true;
 }

@@ -8,9 +8,11 @@
 
 class QWidget;
 
-using WindowCommand = std::function<void(QWidget *owner)>;
+// droppedFile: a file dropped on the main window's lists, which the window
+// takes as its file before it is shown; empty for a menu command.
+using WindowCommand = std::function<void(QWidget *owner, const QString &droppedFile)>;
 
 void registerWindowCommand(const QString &window, WindowCommand command);
 // Shows the window through its registered command; false when no module
 // registered one.
-bool showWindow(const QString &window, QWidget *owner);
+bool showWindow(const QString &window, QWidget *owner, const QString &droppedFile = QString());

@@ -115,6 +115,9 @@ frmNewDocument &frmNewDocument::instance()
     if (!dialog) {
         QWidget *owner = QApplication::activeWindow();
         dialog = new frmNewDocument(owner);
+        // Known as the loaded dialog before its load runs: the load yields to
+        // pending events, which may reach for the dialog.
+        dialog->Form_Load();
     }
     return *dialog;
 }
@@ -133,7 +136,11 @@ void frmNewDocument::showModal(QWidget *owner)
 
 void frmNewDocument::registerCommand()
 {
-    registerWindowCommand(QStringLiteral("frmNewDocument"), [](QWidget *owner) { showModal(owner); });
+    registerWindowCommand(QStringLiteral("frmNewDocument"), [](QWidget *owner, const QString &droppedFile) {
+        if (!droppedFile.isEmpty())
+            instance().locationBox()->setText(droppedFile);
+        showModal(owner);
+    });
 }
 
 frmNewDocument::frmNewDocument(QWidget *parent) : QDialog(parent)
@@ -143,7 +150,6 @@ frmNewDocument::frmNewDocument(QWidget *parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildControls();
     qApp->installEventFilter(this);
-    Form_Load();
 }
 
 frmNewDocument::~frmNewDocument()

@@ -46,20 +46,33 @@ QString controlText(const Control &control, const RowSet *rows, int row, const Q
     return rows && row >= 0 ? fieldText(rows->value(row, control.text), control.isDate) : QString();
 }
 
+const QFontMetricsF &metricsOf(bool title)
+{
+    static const QFontMetricsF plain(reportFont(false));
+    static const QFontMetricsF bold(reportFont(true));
+    return title ? bold : plain;
+}
+
+// The height a growing control needs for its text.
+double neededHeight(const Control &c, const QString &text)
+{
+    const QFontMetricsF &metrics = metricsOf(c.isTitle);
+    // Most texts fit on their one line: no wrapping to work out.
+    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= c.width)
+        return c.height;
+    return metrics.boundingRect(QRectF(0, 0, c.width, 1e9), textFlags(true), text).height();
+}
+
 // How much each line of controls (by its top) grows to fit its texts.
-QMap<int, double> lineGrowth(const Section &section, const RowSet *rows, int row, const QDate &printDate)
+QMap<int, double> lineGrowth(const Section &section, const QStringList &texts)
 {
     QMap<int, double> growth;
-    for (const Control &c : section.controls) {
+    for (int i = 0; i < section.controls.size(); ++i) {
+        const Control &c = section.controls.at(i);
         growth.insert(c.top, growth.value(c.top, 0.0));
-        if (!c.visible || !c.canGrow || c.width <= 0)
+        if (!c.visible || !c.canGrow || c.width <= 0 || texts.at(i).isEmpty())
             continue;
-        const QString text = controlText(c, rows, row, printDate);
-        if (text.isEmpty())
-            continue;
-        const QFontMetricsF metrics(reportFont(c.isTitle));
-        const QRectF needed = metrics.boundingRect(QRectF(0, 0, c.width, 1e9), textFlags(true), text);
-        growth[c.top] = std::max(growth.value(c.top), needed.height() - c.height);
+        growth[c.top] = std::max(growth.value(c.top), neededHeight(c, texts.at(i)) - c.height);
     }
     return growth;
 }
@@ -82,6 +95,14 @@ double totalGrowth(const QMap<int, double> &growth)
 }
 
 }  // namespace
+
+void PlacedSection::moveTo(double newTop)
+{
+    const double by = newTop - top;
+    for (PlacedItem &item : items)
+        item.rect.translate(0, by);
+    top = newTop;
+}
 
 QStringList PlacedSection::texts() const
 {
@@ -151,13 +172,14 @@ ReportDocument::ReportDocument(const Layout &layout, const RowSet &rows, const Q
     auto add = [&](const Section *section, const RowSet *source, int row) {
         if (!section)
             return;
-        const double height = sectionHeight(*section, source, row);
-        if (pageHasBody && y + height > footerTop) {
+        PlacedSection placed = place(*section, source, row, 0);
+        if (pageHasBody && y + placed.height > footerTop) {
             finishPage();
             startPage();
         }
-        m_pages.last().sections.append(place(*section, source, row, y));
-        y += height;
+        placed.moveTo(y);
+        y += placed.height;
+        m_pages.last().sections.append(std::move(placed));
         pageHasBody = true;
     };
 
@@ -189,26 +211,25 @@ ReportDocument::ReportDocument(const Layout &layout, const RowSet &rows, const Q
     }
 }
 
-double ReportDocument::sectionHeight(const Section &section, const RowSet *rows, int row) const
-{
-    return section.height + totalGrowth(lineGrowth(section, rows, row, m_printDate));
-}
-
 PlacedSection ReportDocument::place(const Section &section, const RowSet *rows, int row, double top) const
 {
-    const QMap<int, double> growth = lineGrowth(section, rows, row, m_printDate);
+    QStringList texts;
+    for (const Control &c : section.controls)
+        texts.append(controlText(c, rows, row, m_printDate));
+    const QMap<int, double> growth = lineGrowth(section, texts);
     PlacedSection placed;
     placed.kind = section.kind;
     placed.top = top;
     placed.height = section.height + totalGrowth(growth);
     const double margin = m_layout.margin;
-    for (const Control &c : section.controls) {
+    for (int i = 0; i < section.controls.size(); ++i) {
+        const Control &c = section.controls.at(i);
         if (!c.visible)
             continue;
         PlacedItem item;
         item.name = c.name;
         item.kind = c.kind;
-        item.text = controlText(c, rows, row, m_printDate);
+        item.text = texts.at(i);
         item.wraps = c.canGrow;
         item.isTitle = c.isTitle;
         const double shift = shiftOf(growth, c.top);

@@ -33,6 +33,7 @@ struct PlacedSection {
 
     // The texts of the visible labels and fields, left to right.
     QStringList texts() const;
+    void moveTo(double newTop);
 };
 
 struct Page {
@@ -60,7 +61,6 @@ public:
 
 private:
     PlacedSection place(const Section &section, const RowSet *rows, int row, double top) const;
-    double sectionHeight(const Section &section, const RowSet *rows, int row) const;
 
     Layout m_layout;
     QSizeF m_paper;
