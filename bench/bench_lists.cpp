@@ -6,6 +6,8 @@
 //
 // One line per case and size:
 //   case=root-sender docs=50000 fill_ms=412.0 bare_ms=160.3 ratio=2.57
+// root-sender-icons gives the documents files of five types on disk; its
+// ratio is to stay within twice root-sender's.
 #include "browser/docqueries.h"
 #include "browser/form2.h"
 #include "core/database.h"
@@ -15,7 +17,9 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -137,6 +141,31 @@ void contactCategory(int documents, int runs)
     const double bare = bestOf(runs, [] { runBare(BuildContactViewSQL(0)); });
     report("contact-category", documents, fill, bare);
 }
+
+// The tree's root in the sender layout with every document's file on disk,
+// the files sharing five types: each row's icon key comes from its file.
+// Its fill is to cost at most twice root-sender's.
+void rootSenderIcons(const QTemporaryDir &dir, int documents, int runs)
+{
+    const QString folder = dir.filePath(QStringLiteral("files-%1").arg(documents));
+    QDir().mkpath(folder);
+    const char *types[] = {"odt", "ods", "pdf", "txt", "doc"};
+    const Db::Connection db = Db::open();
+    {
+        Db::Transaction batch(db);
+        for (int i = 1; i <= documents; ++i) {
+            const QString path = QStringLiteral("%1/document-%2.%3").arg(folder).arg(i).arg(QLatin1String(types[i % 5]));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                std::fprintf(stderr, "bench_lists: cannot write %s\n", qPrintable(path));
+            db.execute(QStringLiteral("UPDATE tbl_Documents SET RastoKel = ? WHERE RastasID = %1").arg(i), {path});
+        }
+        batch.commit();
+    }
+    const double fill = bestOf(runs, [] { ListCategoryDocuments(0, 0); });
+    const double bare = bestOf(runs, [] { runBare(BuildContactViewSQL(0)); });
+    report("root-sender-icons", documents, fill, bare);
+}
 }
 
 int main(int argc, char **argv)
@@ -162,6 +191,7 @@ int main(int argc, char **argv)
             form = std::make_unique<Form2>();
         rootSender(documents, options.runs);
         contactCategory(documents, options.runs);
+        rootSenderIcons(dir, documents, options.runs);
         if (form->ListDokSarasas()->count() == 0)
             std::fprintf(stderr, "bench_lists: the list is empty\n");
         Db::closeAll();

@@ -37,7 +37,7 @@ void openEachDropped(const QMimeData &data, const QString &window)
     const QStringList files = DroppedFiles(data);
     for (const QString &file : files) {
         // Until that dialog exists, a drop there does nothing.
-        if (!showWindowWithFile(window, &Form2::instance(), file))
+        if (!showWindow(window, &Form2::instance(), file))
             return;
     }
 }

@@ -3,43 +3,36 @@
 #include <QHash>
 
 namespace {
-QHash<QString, WindowCommand> &commands()
+QHash<QString, DropWindowCommand> &commands()
 {
-    static QHash<QString, WindowCommand> registered;
-    return registered;
-}
-
-QHash<QString, FileWindowCommand> &fileCommands()
-{
-    static QHash<QString, FileWindowCommand> registered;
+    static QHash<QString, DropWindowCommand> registered;
     return registered;
 }
 }
 
 void registerWindowCommand(const QString &window, WindowCommand command)
 {
+    if (!command) {
+        commands().remove(window);
+        return;
+    }
+    commands().insert(window, [command](QWidget *owner, const QString &) { command(owner); });
+}
+
+void registerDropWindowCommand(const QString &window, DropWindowCommand command)
+{
+    if (!command) {
+        commands().remove(window);
+        return;
+    }
     commands().insert(window, std::move(command));
 }
 
-bool showWindow(const QString &window, QWidget *owner)
+bool showWindow(const QString &window, QWidget *owner, const QString &droppedFile)
 {
     const auto found = commands().constFind(window);
-    if (found == commands().constEnd() || !*found)
+    if (found == commands().constEnd())
         return false;
-    (*found)(owner);
-    return true;
-}
-
-void registerFileWindowCommand(const QString &window, FileWindowCommand command)
-{
-    fileCommands().insert(window, std::move(command));
-}
-
-bool showWindowWithFile(const QString &window, QWidget *owner, const QString &path)
-{
-    const auto found = fileCommands().constFind(window);
-    if (found == fileCommands().constEnd() || !*found)
-        return false;
-    (*found)(owner, path);
+    (*found)(owner, droppedFile);
     return true;
 }

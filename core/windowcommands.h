@@ -9,15 +9,12 @@
 class QWidget;
 
 using WindowCommand = std::function<void(QWidget *owner)>;
+// For windows that also take a file dropped on the main window's lists as
+// their file before they are shown.
+using DropWindowCommand = std::function<void(QWidget *owner, const QString &droppedFile)>;
 
 void registerWindowCommand(const QString &window, WindowCommand command);
+void registerDropWindowCommand(const QString &window, DropWindowCommand command);
 // Shows the window through its registered command; false when no module
-// registered one.
-bool showWindow(const QString &window, QWidget *owner);
-
-// The same for windows that a file dropped on the main window opens with the
-// file's path preset.
-using FileWindowCommand = std::function<void(QWidget *owner, const QString &path)>;
-
-void registerFileWindowCommand(const QString &window, FileWindowCommand command);
-bool showWindowWithFile(const QString &window, QWidget *owner, const QString &path);
+// registered one. droppedFile is empty for a menu command.
+bool showWindow(const QString &window, QWidget *owner, const QString &droppedFile = QString());

@@ -5,7 +5,6 @@
 
 #include "core/database.h"
 #include "core/guard.h"
-#include "core/options.h"
 #include "core/selection.h"
 #include "core/shelldialogs.h"
 #include "core/windowcommands.h"
@@ -22,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +113,9 @@ frmNewDocument &frmNewDocument::instance()
     if (!dialog) {
         QWidget *owner = QApplication::activeWindow();
         dialog = new frmNewDocument(owner);
+        // Known as the loaded dialog before its load runs: the load yields to
+        // pending events, which may reach for the dialog.
+        dialog->Form_Load();
     }
     return *dialog;
 }
@@ -133,9 +134,9 @@ void frmNewDocument::showModal(QWidget *owner)
 
 void frmNewDocument::registerCommand()
 {
-    registerWindowCommand(QStringLiteral("frmNewDocument"), [](QWidget *owner) { showModal(owner); });
-    registerFileWindowCommand(QStringLiteral("frmNewDocument"), [](QWidget *owner, const QString &path) {
-        instance().locationBox()->setText(path);
+    registerDropWindowCommand(QStringLiteral("frmNewDocument"), [](QWidget *owner, const QString &droppedFile) {
+        if (!droppedFile.isEmpty())
+            instance().locationBox()->setText(droppedFile);
         showModal(owner);
     });
 }
@@ -147,7 +148,6 @@ frmNewDocument::frmNewDocument(QWidget *parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildControls();
     qApp->installEventFilter(this);
-    Form_Load();
 }
 
 frmNewDocument::~frmNewDocument()

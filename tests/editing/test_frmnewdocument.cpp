@@ -7,6 +7,7 @@
 #include "browser/form2.h"
 #include "core/database.h"
 #include "core/selection.h"
+#include "core/windowcommands.h"
 #include "editing/frmnewdocument.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 using namespace docfixture;
@@ -53,6 +55,17 @@ void choose(const QString &comboName, const QString &entry)
 
 // Runs the deletions the closed dialog left behind.
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Runs action once the dialog is up as the modal window.
+void whenModal(const std::function<void()> &action)
+{
+    QTimer::singleShot(10, [action] {
+        if (frmNewDocument::isLoadedInstance() && QApplication::activeModalWidget() == &frmNewDocument::instance())
+            action();
+        else
+            whenModal(action);
+    });
+}
 
 void typeKeys(const QString &keys)
 {
@@ -447,13 +460,13 @@ private slots:
         m_reg = std::make_unique<testing::TestRegister>(QStringLiteral("SQLite"));
         fillRegister(*m_reg);
         glCategoryID = m_agr;
-        frmNewDocument::instance().locationBox()->setText(QStringLiteral("/srv/in/scan 1.pdf"));
-        QTimer::singleShot(0, [] {
+        frmNewDocument::registerCommand();
+        whenModal([] {
             control<QLineEdit>(QStringLiteral("txtFields(4)"))->setText(QStringLiteral("Scan"));
             control<QPushButton>(QStringLiteral("cmdWord"))->click();
             control<QPushButton>(QStringLiteral("cmdOK"))->click();
         });
-        frmNewDocument::showModal(nullptr);
+        QVERIFY(showWindow(QStringLiteral("frmNewDocument"), nullptr, QStringLiteral("/srv/in/scan 1.pdf")));
         QVERIFY(!frmNewDocument::isLoadedInstance());
         QVERIFY(m_opener->started().isEmpty());
         QCOMPARE(m_reg->db().scalar(QStringLiteral("SELECT RastoKel FROM tbl_Documents")).toString(),
@@ -478,10 +491,8 @@ private slots:
         form.show();
         MessageBoxScript::takeShown();
         bool modalOverForm = false;
-        QTimer::singleShot(0, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            modalOverForm = frmNewDocument::isLoadedInstance() && modal == &frmNewDocument::instance()
-                            && modal->parentWidget() == &form;
+        whenModal([&] {
+            modalOverForm = frmNewDocument::instance().parentWidget() == &form;
             control<QPushButton>(QStringLiteral("cmdCancel"))->click();
         });
         if (command.startsWith(QLatin1String("btn")))
