@@ -5,6 +5,7 @@
 #include "browser/categorytree.h"
 
 #include "core/guard.h"
+#include "editing/frmcopyfile.h"
 #include "platform/dialogs.h"
 #include "platform/listview.h"
 #include "platform/toolbar.h"
@@ -342,8 +343,8 @@ void Form2::mnuExit_Click()
 
 void Form2::mnuNew_Click() {}
 void Form2::mnuOpen_Click() {}
-void Form2::mnuCopy_Click() {}
-void Form2::mnuMove_Click() {}
+void Form2::mnuCopy_Click() { frmCopyFile::showModal(this); }
+void Form2::mnuMove_Click() { frmCopyFile::showModal(this); }
 void Form2::mnuDelete_Click() {}
 void Form2::mnuDeleteCategory_Click() {}
 void Form2::mnuPrint_Click() {}
@@ -370,7 +371,7 @@ void Form2::mnuReminder_Click() {}
 void Form2::mnuAboutPA_Click() {}
 
 void Form2::mnuPopOpen_Click() { mnuOpen_Click(); }
-void Form2::mnuPopCopy_Click() {}
+void Form2::mnuPopCopy_Click() { frmCopyFile::showModal(this); }
 void Form2::mnuPopDelete_Click() { mnuDelete_Click(); }
 void Form2::mnuPopPrint_Click() { mnuPrint_Click(); }
 void Form2::mnuPopRelated_Click() {}
