@@ -1,5 +1,6 @@
 #include "doclist.h"
 
+#include "browser/fileicons.h"
 #include "browser/form2.h"
 #include "core/database.h"
 #include "core/selection.h"
@@ -35,19 +36,42 @@ QString cellText(const QVariant &value)
     return value.isNull() ? kMarker : value.toString();
 }
 
-QString dateCellText(const QVariant &value)
+// A stored moment as its wall-clock date and time. Read as local time, each
+// value would cost the C library a look at the time zone file.
+QDateTime wallClock(const QVariant &value)
 {
-    if (value.isNull())
-        return kMarker;
-    return Runtime::DateText(Db::toDateTime(value));
+    if (value.metaType().id() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(10) == QLatin1Char(' ')) {
+            const QDate date(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+            const QTime time(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt());
+            if (date.isValid() && time.isValid())
+                return QDateTime(date, time, Qt::UTC);
+        }
+    }
+    const QDateTime moment = Db::toDateTime(value);
+    return QDateTime(moment.date(), moment.time(), Qt::UTC);
 }
 
-// The icon of a row's file; every row shows the default icon for now.
-QString rowIconKey(const QString &path)
+// The shown text of each stored date, worked out once per fill: many
+// documents share a registration day.
+class DateTexts
 {
-    Q_UNUSED(path);
-    return QStringLiteral("pctEmpty");
-}
+public:
+    QString text(const QVariant &value)
+    {
+        if (value.isNull())
+            return kMarker;
+        const QString stored = value.toString();
+        auto known = m_texts.constFind(stored);
+        if (known == m_texts.constEnd())
+            known = m_texts.insert(stored, Runtime::DateText(wallClock(value)));
+        return *known;
+    }
+
+private:
+    QHash<QString, QString> m_texts;
+};
 
 ListView &documentList() { return *Form2::instance().ListDokSarasas(); }
 
@@ -115,6 +139,7 @@ template <typename Keep, typename Third>
 void fillRows(QSqlQuery &records, Keep keep, Third third)
 {
     ListView &list = documentList();
+    DateTexts dates;
     int count = 0;
     {
         ListView::Batch batch(list);
@@ -122,11 +147,11 @@ void fillRows(QSqlQuery &records, Keep keep, Third third)
             if (!keep(records))
                 continue;
             const QVariant path = records.value(colRastoKel);
-            const QString icon = rowIconKey(NullToValue(path, QStringLiteral("jj")).toString());
+            const QString icon = GetFileIconKey(NullToValue(path, QString::fromLatin1(kNoFilePath)).toString());
             ListItem item;
             item.text = cellText(records.value(colDokAntraste));
             item.subItems = {cellText(records.value(colDokRegistracIndeksas)), third(records),
-                             dateCellText(records.value(colDokRegistracData)),
+                             dates.text(records.value(colDokRegistracData)),
                              cellText(records.value(colDokPastaba))};
             item.key = QStringLiteral("a") + Runtime::Str(qint64(Runtime::CLng(records.value(colRastasID))));
             item.tag = path.isNull() ? QVariant() : path;

@@ -1,7 +1,11 @@
 #include "browser/form2.h"
+#include "contacts/contactwindows.h"
 #include "core/database.h"
 #include "core/guard.h"
 #include "core/options.h"
+#include "editing/frmcopyfile.h"
+#include "editing/frmnewdocument.h"
+#include "reports/reportcommands.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -19,6 +23,11 @@ int main(int argc, char **argv)
         if (!QFileInfo::exists(defaultRegister))
             Db::createSQLiteRegister(defaultRegister);
     });
+
+    frmNewDocument::registerCommand();
+    frmCopyFile::registerCommand();
+    ContactWindows::registerCommands();
+    ReportCommands::registerCommands();
 
     Form2 window;
     window.show();

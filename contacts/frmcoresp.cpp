@@ -47,9 +47,11 @@ const QStringList kColumns = kContactColumns.split(QLatin1Char(','));
 constexpr int kEmailBox = 10;
 const char *const kNullMarker = "*_*_*_*";
 
+// Contacts without a name come first, as the old engine sorted them, on
+// both engines.
 QString allContactsQuery()
 {
-    return QStringLiteral("select ") + kContactColumns + QStringLiteral(" from tbl_Contacts ORDER BY FullName");
+    return QStringLiteral("select ") + kContactColumns + QStringLiteral(" from tbl_Contacts ORDER BY FullName NULLS FIRST");
 }
 
 // The first letter of the full name, without regard to case; the letter is
@@ -57,7 +59,7 @@ QString allContactsQuery()
 QString letterQuery()
 {
     return QStringLiteral("select ") + kContactColumns
-           + QStringLiteral(" from tbl_Contacts  WHERE UPPER(FullName) LIKE ? ORDER BY FullName");
+           + QStringLiteral(" from tbl_Contacts  WHERE UPPER(FullName) LIKE ? ORDER BY FullName NULLS FIRST");
 }
 
 QTableView *makeGrid(const QString &name, QWidget *parent)

@@ -5,6 +5,7 @@
 #include "core/guard.h"
 #include "core/selection.h"
 #include "core/shelldialogs.h"
+#include "core/windowcommands.h"
 #include "platform/controls.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
@@ -80,6 +81,11 @@ void frmCopyFile::showModal(QWidget *owner)
     if (owner && dialog->parentWidget() != owner)
         dialog->setParent(owner, dialog->windowFlags());
     dialog->exec();
+}
+
+void frmCopyFile::registerCommand()
+{
+    registerWindowCommand(QStringLiteral("frmCopyFile"), [](QWidget *owner) { showModal(owner); });
 }
 
 frmCopyFile::frmCopyFile(QWidget *parent) : QDialog(parent)

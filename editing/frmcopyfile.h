@@ -22,6 +22,8 @@ public:
     static bool exists();
     // Loads the dialog from the selection state and shows it modally.
     static void showModal(QWidget *owner = nullptr);
+    // Makes the main window's Copy and Move commands open it.
+    static void registerCommand();
 
 private:
     explicit frmCopyFile(QWidget *parent = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/messagebox.h"
 #include "platform/office.h"
 #include "platform/runtime.h"
+#include "platform/shellinfo.h"
 #include "platform/syserror.h"
 
 #include <QCoreApplication>
@@ -461,11 +462,9 @@ qint32 printFile(const QString &path)
 
 QString typeName(const QFileInfo &info)
 {
-    if (info.isSymLink() || info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Shortcut");
-    if (info.isDir())
-        return QStringLiteral("File Folder");
-    return QMimeDatabase().mimeTypeForFile(info).comment();
+    ShellInfo::FileInfo described;
+    ShellInfo::getFileInfo(info.absoluteFilePath(), 0, described, ShellInfo::TypeName);
+    return described.typeName;
 }
 
 bool fileManagerShows(const QString &path)

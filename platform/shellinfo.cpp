@@ -13,8 +13,8 @@
 #include <QStorageInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -37,19 +37,20 @@ QString withoutFinalSlash(QString path)
     return path;
 }
 
-bool isShortcut(const QFileInfo &info)
+bool isShortcut(const QFileInfo &info, bool isLink)
 {
-    return info.isSymLink() || info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0;
+    return isLink || info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0;
 }
 
-QString displayNameOf(const QString &path)
+QString displayNameOf(const QString &path, bool isRoot)
 {
     const QString clean = withoutFinalSlash(path);
-    if (ShellInfo::isDriveRoot(clean))
-        return QStorageInfo(clean).displayName();
-    return QFileInfo(clean).fileName();
+    return isRoot ? QStorageInfo(clean).displayName() : QFileInfo(clean).fileName();
 }
 
+// A name's type comes from its extension, as the old shell's type names did
+// (an extension's type is looked up once); a name without one is matched
+// whole, and an existing file whose name says nothing by its content.
 QMimeType mimeTypeOf(const QFileInfo &info, bool isFolder, bool isRoot, bool byNameOnly)
 {
     const QMimeDatabase &database = mimeDatabase();
@@ -60,8 +61,34 @@ QMimeType mimeTypeOf(const QFileInfo &info, bool isFolder, bool isRoot, bool byN
     }
     if (isFolder)
         return database.mimeTypeForName(QStringLiteral("inode/directory"));
-    return byNameOnly ? database.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension)
-                      : database.mimeTypeForFile(info, QMimeDatabase::MatchDefault);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    QMimeType byName;
+    if (dot > 0 && dot < name.size() - 1) {
+        static QHash<QString, QMimeType> byExtension;
+        const QString extension = name.mid(dot);
+        auto known = byExtension.constFind(extension);
+        if (known == byExtension.constEnd())
+            known = byExtension.insert(
+                extension, database.mimeTypeForFile(QStringLiteral("x") + extension, QMimeDatabase::MatchExtension));
+        byName = *known;
+    } else {
+        byName = database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    }
+    if (byNameOnly || !byName.isDefault())
+        return byName;
+    return database.mimeTypeForFile(info, QMimeDatabase::MatchContent);
+}
+
+// The type's description, looked up once per type.
+QString commentOf(const QMimeType &mime)
+{
+    static QHash<QString, QString> comments;
+    const QString name = mime.name();
+    auto known = comments.constFind(name);
+    if (known == comments.constEnd())
+        known = comments.insert(name, mime.comment());
+    return *known;
 }
 
 QIcon themeIcon(const QMimeType &mime, bool isFolder, bool open, const QFileInfo &info, bool exists)
@@ -106,29 +133,52 @@ QIcon sizedIcon(const QIcon &icon, quint32 flags, bool isLink)
     return QIcon(image);
 }
 
-quint32 shellAttributesOf(const QFileInfo &info, bool isFolder, bool exists)
+// The read-only mark is the old file attribute: no one may write the file.
+bool readOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
+quint32 shellAttributesOf(const QFileInfo &info, bool isFolder, bool isLink, bool readOnly)
 {
-    quint32 attributes = ShellInfo::ItemFileSystem | ShellInfo::ItemCanCopy;
+    quint32 attributes = ShellInfo::ItemFileSystem | ShellInfo::ItemCanCopy | ShellInfo::ItemCanMove
+                         | ShellInfo::ItemCanRename | ShellInfo::ItemCanDelete;
     if (isFolder)
         attributes |= ShellInfo::ItemFolder;
-    if (info.isSymLink())
+    if (isLink)
         attributes |= ShellInfo::ItemLink;
     if (info.fileName().startsWith(u'.'))
         attributes |= ShellInfo::ItemHidden;
-    if (exists && !info.isWritable())
+    if (readOnly)
         attributes |= ShellInfo::ItemReadOnly;
-    if (!exists || QFileInfo(info.absolutePath()).isWritable())
-        attributes |= ShellInfo::ItemCanMove | ShellInfo::ItemCanRename | ShellInfo::ItemCanDelete;
     return attributes;
 }
 
-bool entryExists(const QString &path)
+// What lstat tells of an entry: whether it exists, is a symbolic link, and is
+// (or links to) a folder.
+struct Entry {
+    bool exists = false;
+    bool isLink = false;
+    bool isFolder = false;
+    bool readOnly = false;
+};
+
+Entry entryOf(const QString &path)
 {
+    Entry result;
+    const QByteArray name = QFile::encodeName(path);
     struct stat entry;
-    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
+    if (::lstat(name.constData(), &entry) != 0)
+        return result;
+    result.exists = true;
+    result.isLink = S_ISLNK(entry.st_mode);
+    result.isFolder = S_ISDIR(entry.st_mode);
+    result.readOnly = readOnlyMode(entry.st_mode);
+    if (result.isLink) {
+        struct stat target;
+        result.isFolder = ::stat(name.constData(), &target) == 0 && S_ISDIR(target.st_mode);
+    }
+    return result;
 }
 
-qint64 fileTimeOf(const struct timespec &moment)
+qint64 fileTimeOf(const struct statx_timestamp &moment)
 {
     return qint64(moment.tv_sec) * 10000000 + moment.tv_nsec / 100 + kFileTimeOfEpoch;
 }
@@ -207,6 +257,8 @@ bool isDriveRoot(const QString &path)
     if (path.isEmpty() || !path.startsWith(u'/'))
         return false;
     const QString clean = QDir::cleanPath(path);
+    if (!QFileInfo(clean).isDir())
+        return false;
     const QStorageInfo storage(clean);
     return storage.isValid() && withoutFinalSlash(storage.rootPath()) == clean;
 }
@@ -216,28 +268,38 @@ quintptr getFileInfo(const QString &path, quint32 fileAttributes, FileInfo &info
     info = FileInfo();
     if (path.isEmpty())
         return 0;
+    // With UseFileAttributes the item is described by its name and the given
+    // attributes, without looking at the file.
     const bool byAttributes = flags & UseFileAttributes;
-    const bool exists = entryExists(path);
-    if (!byAttributes && !exists)
-        return 0;
+    Entry entry;
+    if (byAttributes) {
+        entry.isFolder = fileAttributes & FileDirectory;
+        entry.isLink = fileAttributes & FileReparsePoint;
+        entry.readOnly = fileAttributes & FileReadOnly;
+    } else {
+        entry = entryOf(path);
+        if (!entry.exists)
+            return 0;
+    }
     const QFileInfo file(withoutFinalSlash(path));
-    const bool isRoot = exists && isDriveRoot(path);
-    const bool isFolder = byAttributes ? (fileAttributes & FileDirectory) != 0 : file.isDir();
-    const bool shortcut = isShortcut(file);
+    const bool isFolder = entry.isFolder;
+    // Only a folder that is there can be the root of a file system.
+    const bool isRoot = entry.exists && entry.isFolder && isDriveRoot(path);
+    const bool shortcut = isShortcut(file, entry.isLink);
 
     if (flags & DisplayName)
-        info.displayName = displayNameOf(path).left(259);
+        info.displayName = displayNameOf(path, isRoot).left(259);
     QMimeType mime;
     if (flags & (TypeName | Icon)) {
         mime = mimeTypeOf(file, isFolder, isRoot, byAttributes);
         if (flags & TypeName)
-            info.typeName = (shortcut ? QStringLiteral("Shortcut") : mime.comment()).left(79);
+            info.typeName = (shortcut ? QStringLiteral("Shortcut") : commentOf(mime)).left(79);
     }
     if (flags & Icon)
-        info.icon = sizedIcon(themeIcon(mime, isFolder, flags & OpenIcon, file, exists && !byAttributes), flags,
-                              shortcut);
+        info.icon = sizedIcon(themeIcon(mime, isFolder, flags & OpenIcon, file, entry.exists),
+                              flags, shortcut);
     if (flags & Attributes)
-        info.attributes = shellAttributesOf(file, isFolder, exists);
+        info.attributes = shellAttributesOf(file, isFolder, entry.isLink, entry.readOnly);
     return 1;
 }
 
@@ -264,31 +326,31 @@ qint32 specialFolderLocation(int folder, ItemIdList *list)
 
 bool findFile(const QString &path, FindData &data)
 {
-    struct stat entry;
     const QByteArray name = QFile::encodeName(path);
-    if (path.isEmpty() || ::lstat(name.constData(), &entry) != 0) {
+    struct statx entry;
+    if (path.isEmpty()
+        || ::statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &entry) != 0) {
         SysError::setLastError(SysError::fromErrnoForPath(path.isEmpty() ? ENOENT : errno, path));
         return false;
     }
-    const QFileInfo info(path);
-    bool isFolder = S_ISDIR(entry.st_mode);
     data = FindData();
-    if (S_ISLNK(entry.st_mode)) {
+    bool isFolder = S_ISDIR(entry.stx_mode);
+    if (S_ISLNK(entry.stx_mode)) {
         data.attributes |= FileReparsePoint;
         struct stat target;
         isFolder = ::stat(name.constData(), &target) == 0 && S_ISDIR(target.st_mode);
     }
     data.attributes |= isFolder ? FileDirectory : FileArchive;
-    if (!isFolder && ::access(name.constData(), W_OK) != 0)
+    if (!isFolder && readOnlyMode(entry.stx_mode))
         data.attributes |= FileReadOnly;
-    if (info.fileName().startsWith(u'.'))
+    data.fileName = QFileInfo(path).fileName();
+    if (data.fileName.startsWith(u'.'))
         data.attributes |= FileHidden;
-    data.lastWriteTime = fileTimeOf(entry.st_mtim);
-    data.lastAccessTime = fileTimeOf(entry.st_atim);
-    const QDateTime born = info.isSymLink() ? QDateTime() : info.birthTime();
-    data.creationTime = born.isValid() ? toFileTime(born) : data.lastWriteTime;
-    data.length = isFolder ? 0 : quint64(entry.st_size);
-    data.fileName = info.fileName();
+    data.lastWriteTime = fileTimeOf(entry.stx_mtime);
+    data.lastAccessTime = fileTimeOf(entry.stx_atime);
+    // Where the file system keeps no birth time, the last write stands in.
+    data.creationTime = (entry.stx_mask & STATX_BTIME) ? fileTimeOf(entry.stx_btime) : data.lastWriteTime;
+    data.length = isFolder ? 0 : quint64(entry.stx_size);
     return true;
 }
 

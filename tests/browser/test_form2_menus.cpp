@@ -10,14 +10,12 @@
 #include "platform/toolbar.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QTreeView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -394,13 +392,6 @@ private slots:
         m_form->ListDokSarasas()->reportView()->setFocus();
         QAction *action = m_form->menuItem(item);
         QSignalSpy triggered(action, &QAction::triggered);
-        // Items that open a modal dialog: it is closed as soon as it shows.
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        closer.start(10);
         QTest::keySequence(m_form->ListDokSarasas()->reportView(), keys);
         QCOMPARE(triggered.count(), 0);
         action->setEnabled(true);
