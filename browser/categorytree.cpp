@@ -6,6 +6,7 @@
 #include "browser/form2.h"
 #include "core/database.h"
 #include "core/guard.h"
+#include "core/windowcommands.h"
 #include "core/selection.h"
 #include "platform/apperror.h"
 #include "platform/controls.h"
@@ -61,6 +62,8 @@ void reportConnectionError(const AppError &error)
     MsgBox(QStringLiteral("Error: ") + QString::number(error.number()) + QLatin1Char(' ') + error.description()
                + QStringLiteral("\rSelect correct database type and file, please!"),
            vbOKOnly | vbCritical, QStringLiteral("Connection to database error:"));
+    // The settings dialog, modal, to choose a register that opens.
+    showWindow(QStringLiteral("frmSettings"), &Form2::instance());
 }
 
 // Rebuilds the tree for a view; the menu marks follow it.
@@ -88,12 +91,13 @@ qint32 keyNumber(const QString &key, int prefix)
 void LoadCategoryTree()
 {
     TreeView &view = tree();
-    guarded([&view] { fillCategoryTree(view); }, reportConnectionError);
+    // A failure ends the loading where it stands.
+    if (!guarded([&view] { fillCategoryTree(view); }, reportConnectionError))
+        return;
     // Every node shows open; the last one added is always a leaf.
     for (int i = 1; i < view.nodeCount(); ++i)
         view.nodeAt(i)->setExpanded(true);
-    if (TreeNode *root = view.node(QStringLiteral("ALL")))
-        view.setSelectedNode(root);
+    view.setSelectedNode(view.node(QStringLiteral("ALL")));
 }
 
 void TreeNodeClick(TreeNode *node)

@@ -3,7 +3,14 @@
 // window's mouse events, shows a sizing pointer over the gap between the
 // controls, draws the moving bar and moves and sizes both controls when the
 // button is released. Coordinates are the window's twips.
+//
+// The window (the container) carries what its splitters share, as the old
+// forms did: its mouse pointer code (property "MousePointer": 0 default, 7
+// up-down arrows, 9 left-right arrows), its drawing settings and the
+// inverted bands drawn on it. Drawing the same band twice removes it.
+#include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <optional>
 
@@ -29,11 +36,25 @@ public:
     void Splitter_MouseUp(qint16 Button, qint16 Shift, float X, float Y);
     void Splitter_Resize();
 
+    bool isCreated() const { return mbCreated; }
+    bool isDragging() const { return mbDragging; }
+
+    // The container's mouse pointer code.
+    static qint16 MousePointer(const QWidget *container);
+    static void setMousePointer(QWidget *container, qint16 pointer);
+    // The inverted bands shown on a container now, in twips.
+    static QList<QRect> Bands(const QWidget *container);
+
 private:
-    void ErrRaise(qint32 number);
+    void ErrRaise(qint32 number) const;
     void DrawSplitBar(float position, std::optional<float> secondPosition = std::nullopt);
     float xRight(const QWidget *control) const;
     float yBottom(const QWidget *control) const;
+    bool overGap(float X, float Y) const;
+    float scaleWidth() const;
+    float scaleHeight() const;
+    void endDrag();
+    void restoreAfterDrag();
 
     QPointer<QWidget> moCtl1;
     QPointer<QWidget> moCtl2;
@@ -57,4 +78,6 @@ private:
     qint16 miOldDrawMode = 0;
     bool mbOldAutoRedraw = false;
     qint16 miPointer = 0;
+    QRect mBand;  // where this splitter's band is drawn
+    bool mbBandShown = false;
 };

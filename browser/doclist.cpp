@@ -1,5 +1,6 @@
 #include "doclist.h"
 
+#include "browser/fileicons.h"
 #include "browser/form2.h"
 #include "core/database.h"
 #include "core/selection.h"
@@ -35,19 +36,26 @@ QString cellText(const QVariant &value)
     return value.isNull() ? kMarker : value.toString();
 }
 
-QString dateCellText(const QVariant &value)
+// The shown text of each stored date, worked out once per fill: turning a
+// stored date into the system's form costs far more than the rest of a row,
+// and many documents share a registration day.
+class DateTexts
 {
-    if (value.isNull())
-        return kMarker;
-    return Runtime::DateText(Db::toDateTime(value));
-}
+public:
+    QString text(const QVariant &value)
+    {
+        if (value.isNull())
+            return kMarker;
+        const QString stored = value.toString();
+        auto known = m_texts.constFind(stored);
+        if (known == m_texts.constEnd())
+            known = m_texts.insert(stored, Runtime::DateText(Db::toDateTime(value)));
+        return *known;
+    }
 
-// The icon of a row's file; every row shows the default icon for now.
-QString rowIconKey(const QString &path)
-{
-    Q_UNUSED(path);
-    return QStringLiteral("pctEmpty");
-}
+private:
+    QHash<QString, QString> m_texts;
+};
 
 ListView &documentList() { return *Form2::instance().ListDokSarasas(); }
 
@@ -115,6 +123,7 @@ template <typename Keep, typename Third>
 void fillRows(QSqlQuery &records, Keep keep, Third third)
 {
     ListView &list = documentList();
+    DateTexts dates;
     int count = 0;
     {
         ListView::Batch batch(list);
@@ -122,11 +131,11 @@ void fillRows(QSqlQuery &records, Keep keep, Third third)
             if (!keep(records))
                 continue;
             const QVariant path = records.value(colRastoKel);
-            const QString icon = rowIconKey(NullToValue(path, QStringLiteral("jj")).toString());
+            const QString icon = GetFileIconKey(NullToValue(path, QString::fromLatin1(kNoFilePath)).toString());
             ListItem item;
             item.text = cellText(records.value(colDokAntraste));
             item.subItems = {cellText(records.value(colDokRegistracIndeksas)), third(records),
-                             dateCellText(records.value(colDokRegistracData)),
+                             dates.text(records.value(colDokRegistracData)),
                              cellText(records.value(colDokPastaba))};
             item.key = QStringLiteral("a") + Runtime::Str(qint64(Runtime::CLng(records.value(colRastasID))));
             item.tag = path.isNull() ? QVariant() : path;

@@ -74,11 +74,8 @@ QString GetFileIconKey(const QString &Path)
         AddDefaultIcon(defaultKey);
         return defaultKey;
     }
-    const CFileInfo *info = GetFileInfo(Path);
-    if (!info) {  // gone since the search
-        AddDefaultIcon(defaultKey);
-        return defaultKey;
-    }
+    // The existence test's search serves the file information too.
+    const CFileInfo *info = GetFileInfo(Path, found);
     QString key = info->DisplayName();
     if (info->ItemType() == CFileInfo::Path && info->TypeName() != QLatin1String("Shortcut"))
         key = info->TypeName();

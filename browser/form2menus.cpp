@@ -5,6 +5,7 @@
 #include "browser/categorytree.h"
 
 #include "core/guard.h"
+#include "core/windowcommands.h"
 #include "platform/dialogs.h"
 #include "platform/listview.h"
 #include "platform/toolbar.h"
@@ -340,7 +341,7 @@ void Form2::mnuExit_Click()
 // Each of these is wired to what it opens or does by the module that builds
 // it; the pop-up items that repeat a File item run that item's handler.
 
-void Form2::mnuNew_Click() {}
+void Form2::mnuNew_Click() { showWindow(QStringLiteral("frmNewDocument"), this); }
 void Form2::mnuOpen_Click() {}
 void Form2::mnuCopy_Click() {}
 void Form2::mnuMove_Click() {}
@@ -359,14 +360,14 @@ void Form2::mnuNewCategory_Click() {}
 void Form2::mnuAddressBook_Click() {}
 void Form2::mnuOptions_Click() {}
 void Form2::mnuOutlookData_Click() {}
-void Form2::mnuCategoriesRep_Click() {}
-void Form2::mnuThisMonth_Click() {}
-void Form2::mnurptPrevMonth_Click() {}
-void Form2::mnuAll_Click() {}
-void Form2::mnuDocByContacts_Click() {}
-void Form2::mnurptPhones_Click() {}
-void Form2::mnuContacts_Click() {}
-void Form2::mnuReminder_Click() {}
+void Form2::mnuCategoriesRep_Click() { showWindow(QStringLiteral("mnuCategoriesRep"), this); }
+void Form2::mnuThisMonth_Click() { showWindow(QStringLiteral("mnuThisMonth"), this); }
+void Form2::mnurptPrevMonth_Click() { showWindow(QStringLiteral("mnurptPrevMonth"), this); }
+void Form2::mnuAll_Click() { showWindow(QStringLiteral("mnuAll"), this); }
+void Form2::mnuDocByContacts_Click() { showWindow(QStringLiteral("mnuDocByContacts"), this); }
+void Form2::mnurptPhones_Click() { showWindow(QStringLiteral("mnurptPhones"), this); }
+void Form2::mnuContacts_Click() { showWindow(QStringLiteral("mnuContacts"), this); }
+void Form2::mnuReminder_Click() { showWindow(QStringLiteral("mnuReminder"), this); }
 void Form2::mnuAboutPA_Click() {}
 
 void Form2::mnuPopOpen_Click() { mnuOpen_Click(); }
@@ -376,6 +377,6 @@ void Form2::mnuPopPrint_Click() { mnuPrint_Click(); }
 void Form2::mnuPopRelated_Click() {}
 void Form2::mnuPopDetails_Click() { mnuShowDetails_Click(); }
 void Form2::mnuPopProperties_Click() { mnuProperties_Click(); }
-void Form2::mnuPopCatNewDoc_Click() {}
+void Form2::mnuPopCatNewDoc_Click() { showWindow(QStringLiteral("frmNewDocument"), this); }
 void Form2::mnuPopCatDel_Click() { mnuDeleteCategory_Click(); }
 void Form2::mnuPopCatEdit_Click() {}

@@ -2,6 +2,8 @@
 #include "core/database.h"
 #include "core/guard.h"
 #include "core/options.h"
+#include "editing/frmnewdocument.h"
+#include "reports/reportcommands.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -19,6 +21,9 @@ int main(int argc, char **argv)
         if (!QFileInfo::exists(defaultRegister))
             Db::createSQLiteRegister(defaultRegister);
     });
+
+    frmNewDocument::registerCommand();
+    ReportCommands::registerCommands();
 
     Form2 window;
     window.show();

@@ -98,8 +98,11 @@ void CFileInfo::CreateFromFile(const QString &path, qint32 attributes, qint32 le
     m_findData.lastAccessTime = lastAccess;
     m_findData.creationTime = creation;
     m_findData.length = quint32(length);
+    // The shell describes the file by the attributes its search found, so
+    // that the file is looked at once.
     if (ShellInfo::getFileInfo(path, m_attributes, m_shellInfo,
-                               ShellInfo::DisplayName | ShellInfo::TypeName | ShellInfo::Attributes)) {
+                               ShellInfo::DisplayName | ShellInfo::TypeName | ShellInfo::Attributes
+                                   | ShellInfo::UseFileAttributes)) {
         m_item = path;
         m_itemType = Path;
     }
@@ -202,6 +205,11 @@ CFileInfo *GetFileInfo(const QString &path)
         DebugMessage(QString::number(SysError::lastError()) + QStringLiteral(" : ") + LastSystemErrorText());
         return nullptr;
     }
+    return GetFileInfo(path, found);
+}
+
+CFileInfo *GetFileInfo(const QString &path, const ShellInfo::FindData &found)
+{
     static CFileInfo shared;
     shared.CreateFromFile(path, qint32(found.attributes), qint32(quint32(found.length & 0xFFFFFFFFu)),
                           found.lastWriteTime, found.lastAccessTime, found.creationTime);

@@ -76,3 +76,5 @@ private:
 // The one shared object, refilled for the file at path; nothing when no file
 // matches the path.
 CFileInfo *GetFileInfo(const QString &path);
+// The same for a search already made.
+CFileInfo *GetFileInfo(const QString &path, const ShellInfo::FindData &found);

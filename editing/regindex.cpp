@@ -89,6 +89,8 @@ QString FormatIndexDate(const QDate &Day, qint32 Style)
     }
 }
 
+QDate CounterDay() { return counterDay(); }
+
 void ResetDayCounter()
 {
     SetRegValue(QStringLiteral("Date"), Clock::today().toString(QStringLiteral("yyyy MM dd")));

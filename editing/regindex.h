@@ -15,6 +15,10 @@ QString GenerateRegIndex(const QString &CategoryKey);
 // 4 yymmdd, 5 mmddyy, 6 ddmmyy; the empty text for any other style.
 QString FormatIndexDate(const QDate &Day, qint32 Style);
 
+// The day of the counter: the option Date read as a date; raises when it
+// is none.
+QDate CounterDay();
+
 // Date = today ("yyyy mm dd"), TodayNumber = "1".
 void ResetDayCounter();
 

@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -49,8 +48,9 @@ QString displayNameOf(const QString &path, bool isRoot)
     return isRoot ? QStorageInfo(clean).displayName() : QFileInfo(clean).fileName();
 }
 
-// Type names come from the name's extension, as the old shell's did; the
-// content is read only for an existing file whose name says nothing.
+// A name's type comes from its extension, as the old shell's type names did
+// (an extension's type is looked up once); a name without one is matched
+// whole, and an existing file whose name says nothing by its content.
 QMimeType mimeTypeOf(const QFileInfo &info, bool isFolder, bool isRoot, bool byNameOnly)
 {
     const QMimeDatabase &database = mimeDatabase();
@@ -61,10 +61,34 @@ QMimeType mimeTypeOf(const QFileInfo &info, bool isFolder, bool isRoot, bool byN
     }
     if (isFolder)
         return database.mimeTypeForName(QStringLiteral("inode/directory"));
-    const QMimeType byName = database.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    QMimeType byName;
+    if (dot > 0 && dot < name.size() - 1) {
+        static QHash<QString, QMimeType> byExtension;
+        const QString extension = name.mid(dot);
+        auto known = byExtension.constFind(extension);
+        if (known == byExtension.constEnd())
+            known = byExtension.insert(
+                extension, database.mimeTypeForFile(QStringLiteral("x") + extension, QMimeDatabase::MatchExtension));
+        byName = *known;
+    } else {
+        byName = database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    }
     if (byNameOnly || !byName.isDefault())
         return byName;
     return database.mimeTypeForFile(info, QMimeDatabase::MatchContent);
+}
+
+// The type's description, looked up once per type.
+QString commentOf(const QMimeType &mime)
+{
+    static QHash<QString, QString> comments;
+    const QString name = mime.name();
+    auto known = comments.constFind(name);
+    if (known == comments.constEnd())
+        known = comments.insert(name, mime.comment());
+    return *known;
 }
 
 QIcon themeIcon(const QMimeType &mime, bool isFolder, bool open, const QFileInfo &info, bool exists)
@@ -109,21 +133,21 @@ QIcon sizedIcon(const QIcon &icon, quint32 flags, bool isLink)
     return QIcon(image);
 }
 
-bool writable(const QString &path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+// The read-only mark is the old file attribute: no one may write the file.
+bool readOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
-quint32 shellAttributesOf(const QFileInfo &info, bool isFolder, bool isLink, bool exists)
+quint32 shellAttributesOf(const QFileInfo &info, bool isFolder, bool isLink, bool readOnly)
 {
-    quint32 attributes = ShellInfo::ItemFileSystem | ShellInfo::ItemCanCopy;
+    quint32 attributes = ShellInfo::ItemFileSystem | ShellInfo::ItemCanCopy | ShellInfo::ItemCanMove
+                         | ShellInfo::ItemCanRename | ShellInfo::ItemCanDelete;
     if (isFolder)
         attributes |= ShellInfo::ItemFolder;
     if (isLink)
         attributes |= ShellInfo::ItemLink;
     if (info.fileName().startsWith(u'.'))
         attributes |= ShellInfo::ItemHidden;
-    if (exists && !writable(info.filePath()))
+    if (readOnly)
         attributes |= ShellInfo::ItemReadOnly;
-    if (!exists || writable(info.path()))
-        attributes |= ShellInfo::ItemCanMove | ShellInfo::ItemCanRename | ShellInfo::ItemCanDelete;
     return attributes;
 }
 
@@ -133,6 +157,7 @@ struct Entry {
     bool exists = false;
     bool isLink = false;
     bool isFolder = false;
+    bool readOnly = false;
 };
 
 Entry entryOf(const QString &path)
@@ -145,6 +170,7 @@ Entry entryOf(const QString &path)
     result.exists = true;
     result.isLink = S_ISLNK(entry.st_mode);
     result.isFolder = S_ISDIR(entry.st_mode);
+    result.readOnly = readOnlyMode(entry.st_mode);
     if (result.isLink) {
         struct stat target;
         result.isFolder = ::stat(name.constData(), &target) == 0 && S_ISDIR(target.st_mode);
@@ -242,14 +268,23 @@ quintptr getFileInfo(const QString &path, quint32 fileAttributes, FileInfo &info
     info = FileInfo();
     if (path.isEmpty())
         return 0;
+    // With UseFileAttributes the item is described by its name and the given
+    // attributes, without looking at the file.
     const bool byAttributes = flags & UseFileAttributes;
-    const Entry entry = entryOf(path);
-    if (!byAttributes && !entry.exists)
-        return 0;
+    Entry entry;
+    if (byAttributes) {
+        entry.isFolder = fileAttributes & FileDirectory;
+        entry.isLink = fileAttributes & FileReparsePoint;
+        entry.readOnly = fileAttributes & FileReadOnly;
+    } else {
+        entry = entryOf(path);
+        if (!entry.exists)
+            return 0;
+    }
     const QFileInfo file(withoutFinalSlash(path));
-    const bool isFolder = byAttributes ? (fileAttributes & FileDirectory) != 0 : entry.isFolder;
-    // Only a folder can be the root of a file system.
-    const bool isRoot = entry.isFolder && isDriveRoot(path);
+    const bool isFolder = entry.isFolder;
+    // Only a folder that is there can be the root of a file system.
+    const bool isRoot = entry.exists && entry.isFolder && isDriveRoot(path);
     const bool shortcut = isShortcut(file, entry.isLink);
 
     if (flags & DisplayName)
@@ -258,13 +293,13 @@ quintptr getFileInfo(const QString &path, quint32 fileAttributes, FileInfo &info
     if (flags & (TypeName | Icon)) {
         mime = mimeTypeOf(file, isFolder, isRoot, byAttributes);
         if (flags & TypeName)
-            info.typeName = (shortcut ? QStringLiteral("Shortcut") : mime.comment()).left(79);
+            info.typeName = (shortcut ? QStringLiteral("Shortcut") : commentOf(mime)).left(79);
     }
     if (flags & Icon)
-        info.icon = sizedIcon(themeIcon(mime, isFolder, flags & OpenIcon, file, entry.exists && !byAttributes),
+        info.icon = sizedIcon(themeIcon(mime, isFolder, flags & OpenIcon, file, entry.exists),
                               flags, shortcut);
     if (flags & Attributes)
-        info.attributes = shellAttributesOf(file, isFolder, entry.isLink, entry.exists);
+        info.attributes = shellAttributesOf(file, isFolder, entry.isLink, entry.readOnly);
     return 1;
 }
 
@@ -306,7 +341,7 @@ bool findFile(const QString &path, FindData &data)
         isFolder = ::stat(name.constData(), &target) == 0 && S_ISDIR(target.st_mode);
     }
     data.attributes |= isFolder ? FileDirectory : FileArchive;
-    if (!isFolder && ::access(name.constData(), W_OK) != 0)
+    if (!isFolder && readOnlyMode(entry.stx_mode))
         data.attributes |= FileReadOnly;
     data.fileName = QFileInfo(path).fileName();
     if (data.fileName.startsWith(u'.'))

@@ -1,11 +1,14 @@
 #include "support/testmain.h"
 #include "support/testenv.h"
 #include "support/files.h"
+#include "docfixture.h"
 
+#include "browser/docqueries.h"
 #include "browser/fileicons.h"
 #include "browser/form2.h"
 #include "platform/appfolders.h"
 #include "platform/imagelist.h"
+#include "platform/listview.h"
 #include "platform/messagebox.h"
 
 #include <QDir>
@@ -142,6 +145,37 @@ private slots:
         QCOMPARE(folder, QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")).comment());
         QVERIFY(!isBlank(large().icon(folder)));
         QCOMPARE(large().count(), 3);
+    }
+
+    void documentRowsShowTheirFilesIcons_data() { testing::addProviderRows(); }
+    void documentRowsShowTheirFilesIcons()
+    {
+        m_form.reset();
+        PM_TEST_REGISTER(reg);
+        testing::pointOptionsAt(reg);
+        const qint32 category = reg.addCategory(QStringLiteral("Letters"));
+        const QString letter = file(QStringLiteral("letter.txt"));
+        for (const QVariant &path : {QVariant(letter), QVariant(), QVariant(m_dir->filePath(QStringLiteral("gone.txt")))})
+            reg.addDocument({{QStringLiteral("DokAntraste"), QStringLiteral("Doc")},
+                             {QStringLiteral("KategID"), category},
+                             {QStringLiteral("RastoKel"), path}});
+        Form2 form;
+        MessageBoxScript::takeShown();
+        ListCategoryDocuments(category, 0);
+        const ListView &list = *form.ListDokSarasas();
+        QCOMPARE(list.count(), 3);
+        QStringList keys;
+        for (int i = 1; i <= list.count(); ++i) {
+            QCOMPARE(list.item(i).smallIcon, list.item(i).icon);
+            keys << list.item(i).icon;
+        }
+        QStringList expected{typeName(letter), "pctEmpty", "pctEmpty"};
+        keys.sort();
+        expected.sort();
+        QCOMPARE(keys, expected);
+        QCOMPARE(form.imlstLIcon()->count(), 2);
+        QCOMPARE(form.imlstSIcon()->count(), 2);
+        QVERIFY(MessageBoxScript::shown().isEmpty());
     }
 
     void emptiedListsAreRefilled()

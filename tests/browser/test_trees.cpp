@@ -5,6 +5,7 @@
 #include "browser/contacttree.h"
 #include "browser/form2.h"
 #include "core/selection.h"
+#include "core/windowcommands.h"
 #include "platform/messagebox.h"
 #include "platform/toolbar.h"
 #include "platform/treeview.h"
@@ -385,10 +386,14 @@ private slots:
     }
 
     // A register that cannot be opened: the start-up listing fails with its
-    // own message, the tree reports the connection error in its words and
-    // holds no node.
+    // own message, the tree reports the connection error in its words, then
+    // offers the settings, and holds no node.
     void unreadableRegister()
     {
+        QList<int> settingsShownAfter;  // boxes shown when the settings came up
+        registerWindowCommand(QStringLiteral("frmSettings"), [&settingsShownAfter](QWidget *) {
+            settingsShownAfter << int(MessageBoxScript::shown().size());
+        });
         EnsureFirstRunOptions();
         SetRegValue(QStringLiteral("Provider"), QStringLiteral("SQLite"));
         SetRegValue(QStringLiteral("DbLocation"), DefaultRegisterPath());
@@ -403,7 +408,9 @@ private slots:
                  qPrintable(report.text));
         QCOMPARE(report.title, QStringLiteral("Connection to database error:"));
         QCOMPARE(report.style, int(vbOKOnly | vbCritical));
+        QCOMPARE(settingsShownAfter, QList<int>{2});
         QVERIFY(!QFile::exists(DefaultRegisterPath()));
+        registerWindowCommand(QStringLiteral("frmSettings"), {});
     }
 };
 

@@ -1,0 +1,18 @@
+#pragma once
+// The windows that main-window commands open live in modules the main window
+// does not depend on (they depend on core, as it does). Each such module
+// registers how its window is shown, by the window's name, when the program
+// starts; the main window's handlers show it by that name.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// droppedFile: a file dropped on the main window's lists, which the window
+// takes as its file before it is shown; empty for a menu command.
+using WindowCommand = std::function<void(QWidget *owner, const QString &droppedFile)>;
+
+void registerWindowCommand(const QString &window, WindowCommand command);
+// Shows the window through its registered command; false when no module
+// registered one.
+bool showWindow(const QString &window, QWidget *owner, const QString &droppedFile = QString());

@@ -1,0 +1,581 @@
+#include "frmnewdocument.h"
+
+#include "editing/officedocs.h"
+#include "editing/regindex.h"
+
+#include "core/database.h"
+#include "core/guard.h"
+#include "core/options.h"
+#include "core/selection.h"
+#include "core/shelldialogs.h"
+#include "core/windowcommands.h"
+#include "platform/apperror.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/messagebox.h"
+#include "platform/office.h"
+#include "platform/runtime.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<frmNewDocument> &loadedInstance()
+{
+    static QPointer<frmNewDocument> dialog;
+    return dialog;
+}
+
+// Reminder grid columns.
+enum TicklerColumn { colRastasID = 0, colTicklerDate = 1, colTicklerID = 2, colTicklerText = 3 };
+
+QVariant comboValue(const QComboBox *combo, const QSqlQueryModel *model, const char *keyField)
+{
+    const int row = combo->currentIndex();
+    if (!model || row < 0 || row >= model->rowCount())
+        return QVariant();
+    return model->record(row).value(QLatin1String(keyField));
+}
+
+void setComboValue(QComboBox *combo, QSqlQueryModel *model, const char *keyField, qint32 value)
+{
+    while (model && model->canFetchMore())
+        model->fetchMore();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (model->record(row).value(QLatin1String(keyField)).toLongLong() == value) {
+            combo->setCurrentIndex(row);
+            return;
+        }
+    }
+    combo->setCurrentIndex(-1);
+}
+
+// Fills a list's model; a statement the database refuses is a failure.
+void requery(QSqlQueryModel *model, const QString &sql, const Db::Connection &db)
+{
+    model->setQuery(sql, db.database());
+    if (model->lastError().isValid())
+        throw AppError(Db::kDbStatementError, QStringLiteral("Adodc"), model->lastError().text());
+}
+
+QVariant textOrNull(const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+// A date typed or shown in a date box; Null for an empty box. Besides the
+// system's short form the boxes show "yyyy.MM.dd".
+QVariant dateOrNull(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QVariant();
+    const QDate dotted = QDate::fromString(trimmed, QStringLiteral("yyyy.MM.dd"));
+    if (dotted.isValid())
+        return dotted.startOfDay();
+    return Runtime::CDate(trimmed);
+}
+
+QVariant integerOrNull(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull() || value.toString().isEmpty())
+        return QVariant();
+    return Runtime::CLng(value);
+}
+
+QLabel *label(const QString &name, const QString &caption)
+{
+    auto *l = new QLabel(caption);
+    l->setObjectName(name);
+    return l;
+}
+
+}  // namespace
+
+frmNewDocument &frmNewDocument::instance()
+{
+    QPointer<frmNewDocument> &dialog = loadedInstance();
+    if (!dialog) {
+        QWidget *owner = QApplication::activeWindow();
+        dialog = new frmNewDocument(owner);
+        // Known as the loaded dialog before its load runs: the load yields to
+        // pending events, which may reach for the dialog.
+        dialog->Form_Load();
+    }
+    return *dialog;
+}
+
+bool frmNewDocument::isLoadedInstance() { return !loadedInstance().isNull(); }
+
+void frmNewDocument::showModal(QWidget *owner)
+{
+    frmNewDocument &dialog = instance();
+    if (owner && dialog.parentWidget() != owner)
+        dialog.setParent(owner, dialog.windowFlags());
+    dialog.exec();
+    if (loadedInstance())
+        dialog.unload();
+}
+
+void frmNewDocument::registerCommand()
+{
+    registerWindowCommand(QStringLiteral("frmNewDocument"), [](QWidget *owner, const QString &droppedFile) {
+        if (!droppedFile.isEmpty())
+            instance().locationBox()->setText(droppedFile);
+        showModal(owner);
+    });
+}
+
+frmNewDocument::frmNewDocument(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmNewDocument"));
+    setWindowTitle(QStringLiteral("New Document"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    buildControls();
+    qApp->installEventFilter(this);
+}
+
+frmNewDocument::~frmNewDocument()
+{
+    qApp->removeEventFilter(this);
+}
+
+void frmNewDocument::buildControls()
+{
+    auto *SSTab1 = new QTabWidget;
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setFixedSize(Twips::toPixelsX(6960), Twips::toPixelsY(3195));
+
+    for (int i : {0, 1, 2, 3, 4, 5, 7}) {
+        txtFields[i] = new QLineEdit;
+        txtFields[i]->setObjectName(QStringLiteral("txtFields(%1)").arg(i));
+    }
+    txtFields[0]->hide();
+    txtFields[7]->hide();
+    txtFields[5]->setReadOnly(true);
+    notes = new QPlainTextEdit;
+    notes->setObjectName(QStringLiteral("txtFields(6)"));
+
+    cmbSender = new QComboBox;
+    cmbSender->setObjectName(QStringLiteral("cmbSender"));
+    cmbCategory = new QComboBox;
+    cmbCategory->setObjectName(QStringLiteral("cmbCategory"));
+    cmbSubCategory = new QComboBox;
+    cmbSubCategory->setObjectName(QStringLiteral("cmbSubCategory"));
+
+    Adodc2 = new QSqlQueryModel(this);
+    Adodc2->setObjectName(QStringLiteral("Adodc2"));
+    Adodc3 = new QSqlQueryModel(this);
+    Adodc3->setObjectName(QStringLiteral("Adodc3"));
+    Adodc4 = new QSqlQueryModel(this);
+    Adodc4->setObjectName(QStringLiteral("Adodc4"));
+
+    // General
+    auto *general = new QWidget;
+    auto *generalLayout = new QGridLayout(general);
+    generalLayout->addWidget(label(QStringLiteral("lblLabels(7)"), QStringLiteral("Description:")), 0, 0);
+    generalLayout->addWidget(txtFields[4], 0, 1, 1, 2);
+    generalLayout->addWidget(label(QStringLiteral("lblLabels(8)"), QStringLiteral("Sender/Receiver:")), 1, 0);
+    generalLayout->addWidget(cmbSender, 1, 1, 1, 2);
+    generalLayout->addWidget(label(QStringLiteral("lblLabels(14)"), QStringLiteral("Location:")), 2, 0);
+    generalLayout->addWidget(txtFields[5], 2, 1, 1, 2);
+
+    auto *Frame1 = new QGroupBox(QStringLiteral("Date, Index"));
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *dates = new QGridLayout(Frame1);
+    dates->addWidget(label(QStringLiteral("lblLabels(1)"), QStringLiteral("Send/Receive Date:")), 0, 0);
+    dates->addWidget(txtFields[1], 0, 1);
+    dates->addWidget(label(QStringLiteral("lblLabels(2)"), QStringLiteral("Registration Date:")), 1, 0);
+    dates->addWidget(txtFields[2], 1, 1);
+    dates->addWidget(label(QStringLiteral("lblLabels(3)"), QStringLiteral("Registration Index:")), 2, 0);
+    dates->addWidget(txtFields[3], 2, 1);
+    generalLayout->addWidget(Frame1, 3, 0, 2, 2);
+
+    auto *Frame2 = new QGroupBox(QStringLiteral("Category"));
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *categories = new QVBoxLayout(Frame2);
+    categories->addWidget(cmbCategory);
+    categories->addWidget(cmbSubCategory);
+    generalLayout->addWidget(Frame2, 3, 2);
+
+    auto *fraDirection = new QGroupBox(QStringLiteral("Direction"));
+    fraDirection->setObjectName(QStringLiteral("fraDirection"));
+    auto *directions = new QGridLayout(fraDirection);
+    const QStringList captions = {QStringLiteral("Inner"), QStringLiteral("Outgoing"), QStringLiteral("Incoming"),
+                                  QStringLiteral("Other")};
+    for (int i = 1; i <= 4; ++i) {
+        Option[i] = new QRadioButton(captions.at(i - 1));
+        Option[i]->setObjectName(QStringLiteral("Option(%1)").arg(i));
+        directions->addWidget(Option[i], (i - 1) / 2, (i - 1) % 2);
+        connect(Option[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                guarded([&] { Option_Click(i); });
+        });
+    }
+    generalLayout->addWidget(fraDirection, 4, 2);
+    generalLayout->addWidget(txtFields[0], 5, 0);
+    generalLayout->addWidget(txtFields[7], 5, 1);
+    SSTab1->addTab(general, QStringLiteral("General"));
+
+    // Tickler
+    tickler = new QStandardItemModel(0, 4, this);
+    tickler->setHorizontalHeaderLabels({QStringLiteral("RastasID"), QStringLiteral("Date"), QStringLiteral("TicklerID"),
+                                        QStringLiteral("Text")});
+    grdTickler = new QTableView;
+    grdTickler->setObjectName(QStringLiteral("grdTickler"));
+    grdTickler->setModel(tickler);
+    grdTickler->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    connect(tickler, &QStandardItemModel::itemChanged, this, [this] { keepOneNewReminderRow(); });
+    auto *ticklerPage = new QWidget;
+    auto *ticklerLayout = new QVBoxLayout(ticklerPage);
+    ticklerLayout->addWidget(grdTickler);
+    SSTab1->addTab(ticklerPage, QStringLiteral("Tickler"));
+
+    // Notes
+    auto *notesPage = new QWidget;
+    auto *notesLayout = new QVBoxLayout(notesPage);
+    notesLayout->addWidget(notes);
+    SSTab1->addTab(notesPage, QStringLiteral("Notes"));
+
+    // Create With, Cancel, OK
+    auto *Frame3 = new QGroupBox(QStringLiteral("Create With"));
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto *createLayout = new QVBoxLayout(Frame3);
+    const auto button = [](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption);
+        b->setObjectName(QLatin1String(name));
+        b->setFixedSize(Twips::toPixelsX(1200), Twips::toPixelsY(300));
+        // No button takes Enter: Enter moves between fields.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+    cmdWord = button("cmdWord", QStringLiteral("&Word"));
+    cmdExcel = button("cmdExcel", QStringLiteral("&Excel"));
+    cmdPower = button("cmdPower", QStringLiteral("&PowerPoint"));
+    cmdAddExisting = button("cmdAddExisting", QStringLiteral("&Add Existing"));
+    for (QPushButton *b : {cmdWord, cmdExcel, cmdPower, cmdAddExisting})
+        createLayout->addWidget(b);
+    cmdCancel = button("cmdCancel", QStringLiteral("Cancel"));
+    cmdOK = button("cmdOK", QStringLiteral("OK"));
+
+    for (QPushButton *b : {cmdWord, cmdExcel, cmdPower})
+        connect(b, &QPushButton::clicked, this, [this, b] { createWith(b); });
+    connect(cmdAddExisting, &QPushButton::clicked, this, [this] { guarded([this] { cmdAddExisting_Click(); }); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdCancel_Click(); }); });
+    connect(cmbCategory, &QComboBox::currentIndexChanged, this, [this] { cmbCategory_Change(); });
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(Frame3);
+    right->addStretch();
+    right->addWidget(cmdCancel);
+    right->addWidget(cmdOK);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(SSTab1, 0, Qt::AlignTop);
+    layout->addLayout(right);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QVariant frmNewDocument::categoryValue() const { return comboValue(cmbCategory, Adodc3, "KategID"); }
+QVariant frmNewDocument::subCategoryValue() const { return comboValue(cmbSubCategory, Adodc4, "SubKategID"); }
+
+void frmNewDocument::Form_Load()
+{
+    guarded(
+        [this] {
+            const Db::Connection db = Db::open();
+            requery(Adodc2, QStringLiteral("select ContactID, FullName from tbl_Contacts order by FullName"), db);
+            cmbSender->setModel(Adodc2);
+            cmbSender->setModelColumn(1);
+            cmbSender->setCurrentIndex(-1);
+            {
+                const QSignalBlocker quiet(cmbCategory);
+                requery(Adodc3,
+                        QStringLiteral("select KategID,DokKategorija from tbl_Document_Categories order by DokKategorija;"),
+                        db);
+                cmbCategory->setModel(Adodc3);
+                cmbCategory->setModelColumn(1);
+                cmbCategory->setCurrentIndex(-1);
+            }
+            cmbSubCategory->setModel(Adodc4);
+            cmbSubCategory->setModelColumn(2);
+
+            IsLoaded = false;
+            guarded([this] { AddNewDocument(); });
+            if (glCategoryID != 0)
+                setComboValue(cmbCategory, Adodc3, "KategID", glCategoryID);
+            if (glSubCategoryID != 0)
+                setComboValue(cmbSubCategory, Adodc4, "SubKategID", glSubCategoryID);
+            const QVariant category = categoryValue();
+            if (category.isValid())
+                guarded([&] { txtFields[3]->setText(GenerateRegIndex(category.toString())); }, FailurePolicy::Silent);
+            IsLoaded = true;
+            Option[1]->setChecked(true);
+            txtFields[1]->setText(Runtime::DateText(Clock::today()));
+            txtFields[2]->setText(Runtime::DateText(Clock::today()));
+            grdTickler->setColumnHidden(colRastasID, true);
+            grdTickler->setColumnHidden(colTicklerID, true);
+            grdTickler->setColumnWidth(colTicklerDate, Twips::toPixelsX(1000));
+            grdTickler->setColumnWidth(colTicklerText, Twips::toPixelsX(5200));
+        },
+        FailurePolicy::Silent);
+}
+
+void frmNewDocument::AddNewDocument()
+{
+    for (QLineEdit *box : txtFields) {
+        if (box && box != txtFields[5])
+            box->clear();
+    }
+    notes->clear();
+    tickler->removeRows(0, tickler->rowCount());
+    keepOneNewReminderRow();
+    m_stored = false;
+}
+
+// The grid always ends in one empty row, where a new reminder is typed.
+void frmNewDocument::keepOneNewReminderRow()
+{
+    const int last = tickler->rowCount() - 1;
+    const auto filled = [this](int row) {
+        return !tickler->data(tickler->index(row, colTicklerDate)).toString().isEmpty()
+               || !tickler->data(tickler->index(row, colTicklerText)).toString().isEmpty();
+    };
+    if (last < 0 || filled(last)) {
+        QList<QStandardItem *> row;
+        for (int c = 0; c < 4; ++c)
+            row << new QStandardItem;
+        tickler->appendRow(row);
+    }
+}
+
+void frmNewDocument::cmbCategory_Change()
+{
+    guarded(
+        [this] {
+            const QVariant value = categoryValue();
+            if (!value.isValid() || value.isNull())
+                return;
+            // Built from the number: the box's text never reaches the statement.
+            bool isNumber = false;
+            const qint32 category = value.toString().toInt(&isNumber);
+            if (!isNumber)
+                return;
+            requery(Adodc4,
+                    QStringLiteral("select SubKategID,KategID,DokSubKategorija from tbl_Sub_Categories where KategID=")
+                        + QString::number(category),
+                    Db::open());
+            cmbSubCategory->setCurrentIndex(-1);
+            QCoreApplication::processEvents();
+            if (IsLoaded)
+                txtFields[3]->setText(GenerateRegIndex(QString::number(category)));
+        },
+        FailurePolicy::Silent);
+}
+
+void frmNewDocument::Option_Click(int index) { txtFields[7]->setText(QString::number(index)); }
+
+QVariant frmNewDocument::GetDefaultFolder()
+{
+    const QVariant subCategory = subCategoryValue();
+    if (subCategory.isValid()) {
+        const QVariant folder = LookupField(QStringLiteral("SubKategID"), QStringLiteral("SubPathToFiles"),
+                                            QStringLiteral("tbl_Sub_Categories"), Runtime::CLng(subCategory));
+        if (!folder.isNull())
+            return folder;
+    }
+    return LookupField(QStringLiteral("KategID"), QStringLiteral("DokKategDaug"), QStringLiteral("tbl_Document_Categories"),
+                       Runtime::CLng(categoryValue()));
+}
+
+void frmNewDocument::createWith(QPushButton *button)
+{
+    using Creator = std::optional<QString> (*)(const QString &, const QVariant &, const QVariant &, const QString &,
+                                               const QString &);
+    struct Variant {
+        Creator creator;
+        const char *categoryField;
+        const char *subCategoryField;
+        const char *title;
+    };
+    static const Variant word{CreateWordDocument, "DokTemplates", "SubDokTemplates", "Unable to create a New Word Document"};
+    static const Variant excel{CreateExcelWorkbook, "DokTemplatesExel", "SubDokTemplatesExel",
+                               "Unable to create a New Excel Document"};
+    static const Variant power{CreatePowerPointPresentation, "DokTemplatesPowPoint", "SubDokTemplatesPowPoint",
+                               "Unable to create a New PowerPoint Document"};
+    const Variant &v = button == cmdWord ? word : button == cmdExcel ? excel : power;
+    const QString title = QLatin1String(v.title);
+
+    guarded([&] {
+        const QString noted = QDir::currentPath();
+        const QVariant category = categoryValue();
+        if (!category.isValid()) {
+            MsgBox(QStringLiteral("Select any Category, please!"), vbOKOnly | vbExclamation, title, this);
+            return;
+        }
+        if (txtFields[4]->text().isEmpty()) {
+            MsgBox(QStringLiteral("Document Description Required!"), vbOKOnly | vbExclamation, title, this);
+            return;
+        }
+        if (txtFields[5]->text().isEmpty()) {
+            bool madeIt = guarded(
+                [&] {
+                    const QVariant subCategory = subCategoryValue();
+                    const QVariant templateValue =
+                        subCategory.isValid()
+                            ? LookupField(QStringLiteral("SubKategID"), QLatin1String(v.subCategoryField),
+                                          QStringLiteral("tbl_Sub_Categories"), Runtime::CLng(subCategory))
+                            : LookupField(QStringLiteral("KategID"), QLatin1String(v.categoryField),
+                                          QStringLiteral("tbl_Document_Categories"), Runtime::CLng(category));
+                    const QVariant folder = GetDefaultFolder();
+                    const std::optional<QString> path =
+                        v.creator(txtFields[4]->text(), folder, templateValue, category.toString(), txtFields[3]->text());
+                    if (path)
+                        txtFields[5]->setText(*path);
+                },
+                [&](const AppError &e) {
+                    // Why Office made no file must reach the user; other
+                    // failures here end without a word.
+                    if (Office::isOfficeError(e))
+                        MsgBox(e.description(), vbOKOnly | vbCritical, title, this);
+                });
+            if (!madeIt)
+                return;
+        }
+        QDir::setCurrent(noted);
+    });
+}
+
+void frmNewDocument::cmdAddExisting_Click()
+{
+    const QString noted = QDir::currentPath();
+    OPENFILENAME request;
+    request.hwndOwner = winId();
+    request.lpstrTitle = QStringLiteral("Select Document");
+    request.lpstrInitialDir = noted;
+    request.lpstrFilter = QStringLiteral("All files (*.*)") + QChar(0) + QStringLiteral("*.*");
+    const QString chosen = ShowOpenDialog(request);
+    if (chosen.isEmpty())
+        return;
+    txtFields[5]->setText(chosen);
+    QDir::setCurrent(noted);
+}
+
+void frmNewDocument::storeDocument()
+{
+    const Db::Connection db = Db::open();
+    Db::Transaction batch(db);
+    const qint32 id = db.insertRow(
+        QStringLiteral("tbl_Documents"), QStringLiteral("RastasID"),
+        {{QStringLiteral("DokGavSiuntData"), dateOrNull(txtFields[1]->text())},
+         {QStringLiteral("DokRegistracData"), dateOrNull(txtFields[2]->text())},
+         {QStringLiteral("DokRegistracIndeksas"), textOrNull(txtFields[3]->text())},
+         {QStringLiteral("DokAntraste"), textOrNull(txtFields[4]->text())},
+         {QStringLiteral("DokPastaba"), textOrNull(notes->toPlainText())},
+         {QStringLiteral("RastoKel"), textOrNull(txtFields[5]->text())},
+         {QStringLiteral("ContactID"), integerOrNull(comboValue(cmbSender, Adodc2, "ContactID"))},
+         {QStringLiteral("KategID"), integerOrNull(categoryValue())},
+         {QStringLiteral("SubKategID"), integerOrNull(subCategoryValue())},
+         {QStringLiteral("KryptisID"), integerOrNull(txtFields[7]->text())}});
+    for (int row = 0; row < tickler->rowCount(); ++row) {
+        const QString date = tickler->data(tickler->index(row, colTicklerDate)).toString();
+        const QString text = tickler->data(tickler->index(row, colTicklerText)).toString();
+        if (date.isEmpty() && text.isEmpty())
+            continue;
+        db.insertRow(QStringLiteral("tbl_Tickler"), QStringLiteral("TicklerID"),
+                     {{QStringLiteral("RastasID"), id},
+                      {QStringLiteral("TicklerDate"), dateOrNull(date)},
+                      {QStringLiteral("TicklerText"), textOrNull(text)}});
+    }
+    batch.commit();
+    txtFields[0]->setText(QString::number(id));
+}
+
+void frmNewDocument::cmdOK_Click()
+{
+    // A failed store keeps the dialog open and the counter where it was.
+    if (!guarded([this] { storeDocument(); },
+                 [this](const AppError &e) { MsgBox(e.description(), vbOKOnly, QString(), this); }))
+        return;
+    m_stored = true;
+    guarded([] { AdvanceDayCounter(); });
+    unload();
+}
+
+void frmNewDocument::cmdCancel_Click() { unload(); }
+
+void frmNewDocument::reject() { cmdCancel->click(); }
+
+void frmNewDocument::unload()
+{
+    IsLoaded = false;
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (loadedInstance() == this)
+        loadedInstance() = nullptr;
+    if (isVisible())
+        QDialog::done(m_stored ? Accepted : Rejected);
+    deleteLater();
+}
+
+bool frmNewDocument::handleEnter(QObject *watched)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !isAncestorOf(widget))
+        return false;
+    for (QLineEdit *box : txtFields) {
+        if (box && widget == box) {
+            focusNextChild();
+            return true;
+        }
+    }
+    if (widget == notes || notes->isAncestorOf(widget)) {
+        focusNextChild();
+        return true;
+    }
+    if (widget == grdTickler || grdTickler->isAncestorOf(widget)) {
+        grdTickler->setFocus();
+        const QModelIndex current = grdTickler->currentIndex();
+        const int row = current.isValid() ? current.row() : 0;
+        if (current.isValid() && current.column() == colTicklerText) {
+            keepOneNewReminderRow();
+            const int next = qMin(row + 1, tickler->rowCount() - 1);
+            grdTickler->setCurrentIndex(tickler->index(next, colTicklerDate));
+        } else {
+            grdTickler->setCurrentIndex(tickler->index(row, colTicklerText));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool frmNewDocument::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier
+            && handleEnter(watched))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,250 @@
+#include "support/files.h"
+#include "support/testmain.h"
+
+#include "contacts/frmsettings.h"
+#include "core/mainwindowlink.h"
+#include "core/options.h"
+#include "platform/appfolders.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/messagebox.h"
+#include "platform/profile.h"
+#include "platform/registry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+// What the settings dialog does to the main window.
+class FakeMainWindow : public MainWindowLink
+{
+public:
+    void setStatusSourceText(const QString &text) override { statusText = text; }
+    void sendRefreshKey() override { ++refreshes; }
+    QWidget *window() override { return nullptr; }
+    QString statusText;
+    int refreshes = 0;
+};
+
+QString option(const char *name) { return GetRegValue(QString::fromLatin1(name)).toString(); }
+
+QString iniValue(const char *key)
+{
+    QString value;
+    Profile::getString(QStringLiteral("Vellsect"), QString::fromLatin1(key), QStringLiteral("(missing)"), &value, 255,
+                       IniFilePath());
+    return value;
+}
+}
+
+class FrmSettingsTest : public QObject
+{
+    Q_OBJECT
+
+    FakeMainWindow m_main;
+
+    frmSettings *open()
+    {
+        frmSettings *dialog = frmSettings::instance();
+        dialog->show();
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog))
+            qWarning("the settings dialog did not become active");
+        return dialog;
+    }
+    template <class T>
+    static T *control(QWidget *dialog, const char *name)
+    {
+        T *found = dialog->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    static void click(QWidget *dialog, const char *name)
+    {
+        QTest::mouseClick(control<QPushButton>(dialog, name), Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        Clock::setFixed(QDateTime(QDate(2001, 11, 23), QTime(10, 0)));
+        QFile::remove(Registry::hiveFilePath(HKEY_CURRENT_USER));
+        QFile::remove(IniFilePath());
+        EnsureFirstRunOptions();
+        m_main = FakeMainWindow();
+        registerMainWindowLink(&m_main);
+        MessageBoxScript::begin();
+        DialogScript::begin();
+    }
+    void cleanup()
+    {
+        DialogScript::end();
+        MessageBoxScript::end();
+        registerMainWindowLink(nullptr);
+        if (frmSettings::exists())
+            delete frmSettings::instance();
+        Clock::reset();
+    }
+
+    void loadingShowsTheStoredValues()
+    {
+        // Without an INI file the address boxes show the missing-key default.
+        frmSettings *dialog = open();
+        QCOMPARE(control<QLineEdit>(dialog, "txtCompany")->text(), AppFolders::homeRoot());
+        QCOMPARE(control<QLineEdit>(dialog, "post")->text(), AppFolders::homeRoot());
+        QCOMPARE(control<QLineEdit>(dialog, "Separ1")->text(), QStringLiteral("-"));
+        QVERIFY(control<QCheckBox>(dialog, "chkUseMnemonic")->isChecked());
+        QVERIFY(control<QRadioButton>(dialog, "Option(1)")->isChecked());
+        QVERIFY(control<QRadioButton>(dialog, "optFileName(0)")->isChecked());
+        QCOMPARE(control<QComboBox>(dialog, "cboDbType")->currentText(), QStringLiteral("SQLite database file"));
+        QCOMPARE(control<QLineEdit>(dialog, "txtDbLocation")->text(), DefaultRegisterPath());
+        QCOMPARE(control<QLineEdit>(dialog, "txtSample")->text(), QStringLiteral("AGR-20011123/1"));
+    }
+
+    void escapeRightAwayClosesWithoutAQuestion()
+    {
+        frmSettings *dialog = open();
+        QTest::keyClick(control<QLineEdit>(dialog, "visidok"), Qt::Key_Escape);
+        QTRY_VERIFY(!frmSettings::exists());
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+    }
+
+    void separatorIsStoredAtOnceAndSurvivesCancel()
+    {
+        frmSettings *dialog = open();
+        auto *separ1 = control<QLineEdit>(dialog, "Separ1");
+        separ1->clear();
+        QTest::keyClicks(separ1, QStringLiteral("."));
+        QCOMPARE(option("Separator1"), QStringLiteral("."));
+        QCOMPARE(control<QLineEdit>(dialog, "txtSample")->text(), QStringLiteral("AGR.20011123/1"));
+        click(dialog, "btnCancel");
+        QTRY_VERIFY(!frmSettings::exists());
+        QCOMPARE(option("Separator1"), QStringLiteral("."));
+    }
+
+    void sampleFollowsMnemonicAndDateStyle_data()
+    {
+        QTest::addColumn<bool>("mnemonic");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("mnemonic, style 1") << true << QStringLiteral("Option(1)") << QStringLiteral("AGR-20011123/1");
+        QTest::newRow("no mnemonic, style 1") << false << QStringLiteral("Option(1)") << QStringLiteral("20011123/1");
+        QTest::newRow("mnemonic, style 6") << true << QStringLiteral("Option(6)") << QStringLiteral("AGR-231101/1");
+        QTest::newRow("no mnemonic, style 3") << false << QStringLiteral("Option(3)") << QStringLiteral("23112001/1");
+    }
+    void sampleFollowsMnemonicAndDateStyle()
+    {
+        QFETCH(bool, mnemonic);
+        QFETCH(QString, style);
+        QFETCH(QString, sample);
+        frmSettings *dialog = open();
+        control<QTabWidget>(dialog, "SSTab1")->setCurrentIndex(2);
+        control<QCheckBox>(dialog, "chkUseMnemonic")->setChecked(mnemonic);
+        QTest::mouseClick(dialog->findChild<QRadioButton *>(style), Qt::LeftButton);
+        QCOMPARE(control<QLineEdit>(dialog, "txtSample")->text(), sample);
+        QCOMPARE(option("UseMnemonic"), mnemonic ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(option("IndexStyle"), style.mid(7, 1));
+    }
+
+    void openingOnALaterDayResetsTheCounter()
+    {
+        SetRegValue(QStringLiteral("Date"), QStringLiteral("2001 11 22"));
+        SetRegValue(QStringLiteral("TodayNumber"), QStringLiteral("7"));
+        open();
+        QCOMPARE(option("Date"), QStringLiteral("2001 11 23"));
+        QCOMPARE(option("TodayNumber"), QStringLiteral("1"));
+    }
+
+    void okStoresOptionsAndUserData()
+    {
+        frmSettings *dialog = open();
+        control<QCheckBox>(dialog, "FilterByDate")->setChecked(true);
+        auto *company = control<QLineEdit>(dialog, "txtCompany");
+        company->clear();
+        QTest::keyClicks(company, QStringLiteral("Parchment Ltd"));
+        control<QLineEdit>(dialog, "post")->clear();
+        click(dialog, "btnOk");
+        QTRY_VERIFY(!frmSettings::exists());
+        QCOMPARE(iniValue("FilterByDateOn"), QStringLiteral("1"));  // stored as " 1", read trimmed
+        QVERIFY(testing::readFile(IniFilePath()).contains("FilterByDateOn= 1"));
+        QCOMPARE(iniValue("Network"), QStringLiteral("0"));
+        QCOMPARE(iniValue("Company"), QStringLiteral("Parchment Ltd"));
+        QVERIFY(testing::readFile(IniFilePath()).contains("Postal_Code= \r\n")
+                || testing::readFile(IniFilePath()).contains("Postal_Code= \n"));
+        QCOMPARE(option("Filter"), QStringLiteral("1"));
+        QCOMPARE(option("Network"), QStringLiteral("0"));
+        QCOMPARE(option("Provider"), QStringLiteral("SQLite"));
+        // The location was not touched: the main window is left alone.
+        QCOMPARE(m_main.refreshes, 0);
+        QVERIFY(m_main.statusText.isEmpty());
+    }
+
+    void pickedDatabaseReachesTheMainWindowOnOk()
+    {
+        frmSettings *dialog = open();
+        control<QComboBox>(dialog, "cboDbType")->setCurrentIndex(1);
+        DialogScript::queueChoice(QStringLiteral("/srv/registers/office.sqlite"));
+        click(dialog, "btnDbName");
+        QCOMPARE(control<QLineEdit>(dialog, "txtDbLocation")->text(), QStringLiteral("/srv/registers/office.sqlite"));
+        const auto shown = DialogScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Select the Database File"));
+        click(dialog, "btnOk");
+        QTRY_VERIFY(!frmSettings::exists());
+        QCOMPARE(option("DbLocation"), QStringLiteral("/srv/registers/office.sqlite"));
+        QCOMPARE(option("Provider"), QStringLiteral("PostgreSQL"));
+        QCOMPARE(m_main.statusText, QStringLiteral("Source : /srv/registers/office.sqlite   "));
+        QCOMPARE(m_main.refreshes, 1);
+    }
+
+    void escapeWithChangesAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes applies") << int(vbYes) << false << QStringLiteral("/tmp/new.sqlite");
+        QTest::newRow("no discards") << int(vbNo) << false << DefaultRegisterPath();
+        QTest::newRow("cancel stays") << int(vbCancel) << true << DefaultRegisterPath();
+    }
+    void escapeWithChangesAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, open);
+        QFETCH(QString, stored);
+        frmSettings *dialog = this->open();
+        auto *location = control<QLineEdit>(dialog, "txtDbLocation");
+        location->clear();
+        QTest::keyClicks(location, QStringLiteral("/tmp/new.sqlite"));
+        MessageBoxScript::queue(answer);
+        QTest::keyClick(location, Qt::Key_Escape);
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("You have settings changes that have not applied.\r\n\r\nDo you want to apply these now?"));
+        QCOMPARE(shown[0].title, QStringLiteral("Warning"));
+        QCOMPARE(shown[0].style, int(vbYesNoCancel | vbExclamation));
+        QTRY_COMPARE(frmSettings::exists(), open);
+        QCOMPARE(option("DbLocation"), stored);
+    }
+
+    void defaultFolderIsPicked()
+    {
+        frmSettings *dialog = open();
+        DialogScript::queueChoice(QStringLiteral("/home/docs"));
+        click(dialog, "btnDefaultFolder");
+        QCOMPARE(control<QLineEdit>(dialog, "visidok")->text(), QStringLiteral("/home/docs"));
+        QCOMPARE(DialogScript::takeShown().value(0).title, QStringLiteral("Select the Default Folder for new documents"));
+        click(dialog, "btnOk");
+        QTRY_VERIFY(!frmSettings::exists());
+        QCOMPARE(iniValue("AllDocs"), QStringLiteral("/home/docs"));
+    }
+};
+
+PM_TEST(FrmSettingsTest)
+#include "test_frmsettings.moc"
