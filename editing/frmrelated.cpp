@@ -7,6 +7,7 @@
 #include "core/batchtable.h"
 #include "core/guard.h"
 #include "core/selection.h"
+#include "core/windowcommands.h"
 #include "core/shelldialogs.h"
 #include "platform/apperror.h"
 #include "platform/clock.h"
@@ -62,7 +63,14 @@ void frmRelated::showModalWithFile(const QString &path, QWidget *owner)
         return;
     if (!path.isEmpty())
         dialog->locationBox()->setText(path);
-    dialog->runModal(owner);
+    runModal(dialog, owner);
+}
+
+void frmRelated::registerCommand()
+{
+    registerWindowCommand(QStringLiteral("frmRelated"), [](QWidget *owner, const QString &droppedFile) {
+        showModalWithFile(droppedFile, owner);
+    });
 }
 
 frmRelated::frmRelated(QWidget *parent)

@@ -22,6 +22,9 @@ public:
     // The same, with a dropped file's path in the location box.
     static void showModalWithFile(const QString &path, QWidget *owner);
 
+    // Lets the main window's commands show the dialog.
+    static void registerCommand();
+
 private:
     explicit frmRelated(QWidget *parent);
     void Form_Load() override;

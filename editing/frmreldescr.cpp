@@ -5,6 +5,7 @@
 
 #include "core/guard.h"
 #include "core/selection.h"
+#include "core/windowcommands.h"
 #include "platform/apperror.h"
 
 #include <QLineEdit>
@@ -35,7 +36,13 @@ void frmRelDescr::showModal(QWidget *owner)
     frmRelDescr *dialog = nullptr;
     if (!guarded([&] { dialog = &instance(); }, &RelatedDocDialog::reportDataError))
         return;
-    dialog->runModal(owner);
+    runModal(dialog, owner);
+}
+
+void frmRelDescr::registerCommand()
+{
+    registerWindowCommand(QStringLiteral("frmRelDescr"),
+                          [](QWidget *owner, const QString &) { showModal(owner); });
 }
 
 frmRelDescr::frmRelDescr(QWidget *parent)

@@ -20,6 +20,9 @@ public:
     // shows nothing.
     static void showModal(QWidget *owner);
 
+    // Lets the main window's commands show the dialog.
+    static void registerCommand();
+
 private:
     explicit frmRelDescr(QWidget *parent);
     void Form_Load() override;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QSqlError>
@@ -255,12 +256,14 @@ void RelatedDocDialog::cmdOK_Click()
         unload();
 }
 
-void RelatedDocDialog::runModal(QWidget *owner)
+void RelatedDocDialog::runModal(RelatedDocDialog *dialog, QWidget *owner)
 {
-    if (owner && parentWidget() != owner)
-        setParent(owner, windowFlags());
-    exec();
-    unload();
+    if (owner && dialog->parentWidget() != owner)
+        dialog->setParent(owner, dialog->windowFlags());
+    const QPointer<RelatedDocDialog> alive(dialog);
+    dialog->exec();
+    if (alive)
+        alive->unload();
 }
 
 void RelatedDocDialog::cmdCancel_Click() { unload(); }

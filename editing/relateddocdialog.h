@@ -50,8 +50,8 @@ protected:
         }
         return made;
     }
-    // Shows the loaded dialog modally over owner and unloads it afterwards.
-    void runModal(QWidget *owner);
+    // Shows a loaded dialog modally over owner and unloads it afterwards.
+    static void runModal(RelatedDocDialog *dialog, QWidget *owner);
 
     // The grid of the one tab, for controls of the dialog's own.
     QGridLayout *tabLayout() const { return m_tabLayout; }
