@@ -36,9 +36,25 @@ QString cellText(const QVariant &value)
     return value.isNull() ? kMarker : value.toString();
 }
 
-// The shown text of each stored date, worked out once per fill: turning a
-// stored date into the system's form costs far more than the rest of a row,
-// and many documents share a registration day.
+// A stored moment as its wall-clock date and time. Read as local time, each
+// value would cost the C library a look at the time zone file.
+QDateTime wallClock(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(10) == QLatin1Char(' ')) {
+            const QDate date(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+            const QTime time(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt());
+            if (date.isValid() && time.isValid())
+                return QDateTime(date, time, Qt::UTC);
+        }
+    }
+    const QDateTime moment = Db::toDateTime(value);
+    return QDateTime(moment.date(), moment.time(), Qt::UTC);
+}
+
+// The shown text of each stored date, worked out once per fill: many
+// documents share a registration day.
 class DateTexts
 {
 public:
@@ -49,7 +65,7 @@ public:
         const QString stored = value.toString();
         auto known = m_texts.constFind(stored);
         if (known == m_texts.constEnd())
-            known = m_texts.insert(stored, Runtime::DateText(Db::toDateTime(value)));
+            known = m_texts.insert(stored, Runtime::DateText(wallClock(value)));
         return *known;
     }
 

@@ -3,6 +3,7 @@
 #include "form2.h"
 
 #include "browser/categorytree.h"
+#include "browser/commands.h"
 
 #include "core/guard.h"
 #include "core/windowcommands.h"
@@ -349,17 +350,17 @@ void Form2::mnuDelete_Click() {}
 void Form2::mnuDeleteCategory_Click() {}
 void Form2::mnuPrint_Click() {}
 void Form2::mnuRelated_Click() {}
-void Form2::mnuShowDetails_Click() {}
+void Form2::mnuShowDetails_Click() { Commands::ShowDetails(this); }
 void Form2::mnuProperties_Click() {}
 void Form2::mnuByCategory_Click() { ShowCategoryView(); }
 void Form2::mnuByContacts_Click() { ShowContactView(); }
 void Form2::mnuRefresh_Click() { RefreshTree(); }
 void Form2::mnuCategoryOptions_Click() {}
-void Form2::mnuNewContact_Click() {}
+void Form2::mnuNewContact_Click() { showWindow(QStringLiteral("frmCorr"), this); }
 void Form2::mnuNewCategory_Click() {}
-void Form2::mnuAddressBook_Click() {}
-void Form2::mnuOptions_Click() {}
-void Form2::mnuOutlookData_Click() {}
+void Form2::mnuAddressBook_Click() { showWindow(QStringLiteral("frmCoresp"), this); }
+void Form2::mnuOptions_Click() { showWindow(QStringLiteral("mnuOptions"), this); }
+void Form2::mnuOutlookData_Click() { showWindow(QStringLiteral("ImportOutlookData"), this); }
 void Form2::mnuCategoriesRep_Click() { showWindow(QStringLiteral("mnuCategoriesRep"), this); }
 void Form2::mnuThisMonth_Click() { showWindow(QStringLiteral("mnuThisMonth"), this); }
 void Form2::mnurptPrevMonth_Click() { showWindow(QStringLiteral("mnurptPrevMonth"), this); }
@@ -368,7 +369,7 @@ void Form2::mnuDocByContacts_Click() { showWindow(QStringLiteral("mnuDocByContac
 void Form2::mnurptPhones_Click() { showWindow(QStringLiteral("mnurptPhones"), this); }
 void Form2::mnuContacts_Click() { showWindow(QStringLiteral("mnuContacts"), this); }
 void Form2::mnuReminder_Click() { showWindow(QStringLiteral("mnuReminder"), this); }
-void Form2::mnuAboutPA_Click() {}
+void Form2::mnuAboutPA_Click() { showWindow(QStringLiteral("frmAbout"), this); }
 
 void Form2::mnuPopOpen_Click() { mnuOpen_Click(); }
 void Form2::mnuPopCopy_Click() {}

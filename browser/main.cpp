@@ -1,4 +1,5 @@
 #include "browser/form2.h"
+#include "contacts/contactwindows.h"
 #include "core/database.h"
 #include "core/guard.h"
 #include "core/options.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     });
 
     frmNewDocument::registerCommand();
+    ContactWindows::registerCommands();
     ReportCommands::registerCommands();
 
     Form2 window;

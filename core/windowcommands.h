@@ -8,11 +8,13 @@
 
 class QWidget;
 
-// droppedFile: a file dropped on the main window's lists, which the window
-// takes as its file before it is shown; empty for a menu command.
-using WindowCommand = std::function<void(QWidget *owner, const QString &droppedFile)>;
+using WindowCommand = std::function<void(QWidget *owner)>;
+// For windows that also take a file dropped on the main window's lists as
+// their file before they are shown.
+using DropWindowCommand = std::function<void(QWidget *owner, const QString &droppedFile)>;
 
 void registerWindowCommand(const QString &window, WindowCommand command);
+void registerDropWindowCommand(const QString &window, DropWindowCommand command);
 // Shows the window through its registered command; false when no module
-// registered one.
+// registered one. droppedFile is empty for a menu command.
 bool showWindow(const QString &window, QWidget *owner, const QString &droppedFile = QString());

@@ -5,7 +5,6 @@
 
 #include "core/database.h"
 #include "core/guard.h"
-#include "core/options.h"
 #include "core/selection.h"
 #include "core/shelldialogs.h"
 #include "core/windowcommands.h"
@@ -22,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,7 +134,7 @@ void frmNewDocument::showModal(QWidget *owner)
 
 void frmNewDocument::registerCommand()
 {
-    registerWindowCommand(QStringLiteral("frmNewDocument"), [](QWidget *owner, const QString &droppedFile) {
+    registerDropWindowCommand(QStringLiteral("frmNewDocument"), [](QWidget *owner, const QString &droppedFile) {
         if (!droppedFile.isEmpty())
             instance().locationBox()->setText(droppedFile);
         showModal(owner);
