@@ -349,7 +349,7 @@ void Form2::mnuMove_Click() {}
 void Form2::mnuDelete_Click() {}
 void Form2::mnuDeleteCategory_Click() {}
 void Form2::mnuPrint_Click() {}
-void Form2::mnuRelated_Click() {}
+void Form2::mnuRelated_Click() { showWindow(QStringLiteral("frmRelated"), this); }
 void Form2::mnuShowDetails_Click() { Commands::ShowDetails(this); }
 void Form2::mnuProperties_Click() {}
 void Form2::mnuByCategory_Click() { ShowCategoryView(); }
@@ -375,7 +375,7 @@ void Form2::mnuPopOpen_Click() { mnuOpen_Click(); }
 void Form2::mnuPopCopy_Click() {}
 void Form2::mnuPopDelete_Click() { mnuDelete_Click(); }
 void Form2::mnuPopPrint_Click() { mnuPrint_Click(); }
-void Form2::mnuPopRelated_Click() {}
+void Form2::mnuPopRelated_Click() { mnuRelated_Click(); }
 void Form2::mnuPopDetails_Click() { mnuShowDetails_Click(); }
 void Form2::mnuPopProperties_Click() { mnuProperties_Click(); }
 void Form2::mnuPopCatNewDoc_Click() { showWindow(QStringLiteral("frmNewDocument"), this); }

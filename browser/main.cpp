@@ -3,7 +3,10 @@
 #include "core/database.h"
 #include "core/guard.h"
 #include "core/options.h"
+#include "editing/frmnew.h"
 #include "editing/frmnewdocument.h"
+#include "editing/frmrelated.h"
+#include "editing/frmreldescr.h"
 #include "reports/reportcommands.h"
 
 #include <QApplication>
@@ -24,6 +27,9 @@ int main(int argc, char **argv)
     });
 
     frmNewDocument::registerCommand();
+    frmNew::registerCommand();
+    frmRelated::registerCommand();
+    frmRelDescr::registerCommand();
     ContactWindows::registerCommands();
     ReportCommands::registerCommands();
 

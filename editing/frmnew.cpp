@@ -2,6 +2,7 @@
 
 #include "editing/boxvalues.h"
 #include "editing/datacombo.h"
+#include "editing/docformparts.h"
 #include "editing/regindex.h"
 
 #include "core/batchtable.h"
@@ -18,8 +19,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -81,13 +80,6 @@ public:
     }
 };
 
-QLabel *label(const QString &name, const QString &caption)
-{
-    auto *l = new QLabel(caption);
-    l->setObjectName(name);
-    return l;
-}
-
 QVariant dateOf(const DatePicker *picker, const QTime &time) { return QDateTime(picker->value(), time); }
 
 bool isBlank(const QVariant &value) { return value.isNull() || value.toString().isEmpty(); }
@@ -127,7 +119,7 @@ void frmNew::showModal(QWidget *owner)
 
 void frmNew::registerCommand()
 {
-    registerWindowCommand(QStringLiteral("frmNew"), [](QWidget *owner, const QString &) { showModal(owner); });
+    registerWindowCommand(QStringLiteral("frmNew"), &frmNew::showModal);
 }
 
 frmNew::frmNew(QWidget *parent) : QDialog(parent)
@@ -153,8 +145,6 @@ void frmNew::buildControls()
         txtFields[i]->setObjectName(QStringLiteral("txtFields(%1)").arg(i));
         connect(txtFields[i], &QLineEdit::textChanged, this, [this] { MarkDirty(); });
     }
-    txtFields[0]->hide();
-    txtFields[4]->hide();
     txtFields[7]->setToolTip(QStringLiteral("Short Description of Document"));
     txtFields[14]->setReadOnly(true);
     txtFields[14]->setToolTip(QStringLiteral("Location of File"));
@@ -184,52 +174,24 @@ void frmNew::buildControls()
     for (DatePicker *picker : {DTPicker1, DTPicker2})
         connect(picker, &DatePicker::changed, this, [this] { MarkDirty(); });
 
-    // General
-    auto *general = new QWidget;
-    auto *generalLayout = new QGridLayout(general);
-    generalLayout->addWidget(imdgLIcon, 0, 0, 3, 1, Qt::AlignTop | Qt::AlignLeft);
-    generalLayout->addWidget(label(QStringLiteral("lblLabels(7)"), QStringLiteral("Description:")), 0, 1);
-    generalLayout->addWidget(txtFields[7], 0, 2, 1, 2);
-    generalLayout->addWidget(label(QStringLiteral("lblLabels(8)"), QStringLiteral("Sender/Receiver:")), 1, 1);
-    generalLayout->addWidget(cmbSender, 1, 2, 1, 2);
-    generalLayout->addWidget(label(QStringLiteral("lblLabels(14)"), QStringLiteral("Location:")), 2, 1);
-    generalLayout->addWidget(txtFields[14], 2, 2, 1, 2);
-
-    auto *Frame1 = new QGroupBox(QStringLiteral("Date, Index"));
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto *dates = new QGridLayout(Frame1);
-    dates->addWidget(label(QStringLiteral("lblLabels(1)"), QStringLiteral("Send/Receive Date:")), 0, 0);
-    dates->addWidget(DTPicker1, 0, 1);
-    dates->addWidget(label(QStringLiteral("lblLabels(2)"), QStringLiteral("Registration Date:")), 1, 0);
-    dates->addWidget(DTPicker2, 1, 1);
-    dates->addWidget(label(QStringLiteral("lblLabels(3)"), QStringLiteral("Registration Index:")), 2, 0);
-    dates->addWidget(txtFields[3], 2, 1);
-    generalLayout->addWidget(Frame1, 3, 0, 2, 3);
-
-    auto *Frame2 = new QGroupBox(QStringLiteral("Category"));
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    auto *categories = new QVBoxLayout(Frame2);
-    categories->addWidget(cmbCategory);
-    categories->addWidget(cmbSubCategory);
-    generalLayout->addWidget(Frame2, 3, 3);
-
-    auto *fraDirection = new QGroupBox(QStringLiteral("Direction"));
-    fraDirection->setObjectName(QStringLiteral("fraDirection"));
-    auto *directions = new QGridLayout(fraDirection);
-    const QStringList captions = {QStringLiteral("Inner"), QStringLiteral("Outgoing"), QStringLiteral("Incoming"),
-                                  QStringLiteral("Other")};
+    DocFormParts::GeneralPage parts;
+    parts.icon = imdgLIcon;
+    parts.description = txtFields[7];
+    parts.sender = cmbSender;
+    parts.location = txtFields[14];
+    parts.sendDate = DTPicker1;
+    parts.registrationDate = DTPicker2;
+    parts.registrationIndex = txtFields[3];
+    parts.category = cmbCategory;
+    parts.subCategory = cmbSubCategory;
+    parts.hidden = {txtFields[0], txtFields[4]};
+    QWidget *general = DocFormParts::buildGeneralPage(parts, Option);
     for (int i = 1; i <= 4; ++i) {
-        Option[i] = new QRadioButton(captions.at(i - 1));
-        Option[i]->setObjectName(QStringLiteral("Option(%1)").arg(i));
-        directions->addWidget(Option[i], (i - 1) / 2, (i - 1) % 2);
         connect(Option[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 guarded([this, i] { Option_Click(i); });
         });
     }
-    generalLayout->addWidget(fraDirection, 4, 3);
-    generalLayout->addWidget(txtFields[0], 5, 0);
-    generalLayout->addWidget(txtFields[4], 5, 1);
     SSTab1->addTab(general, QStringLiteral("General"));
 
     // Tickler

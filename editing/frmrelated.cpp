@@ -1,6 +1,7 @@
 #include "frmrelated.h"
 
 #include "editing/datacombo.h"
+#include "editing/docformparts.h"
 #include "editing/officedocs.h"
 #include "editing/regindex.h"
 
@@ -8,14 +9,12 @@
 #include "core/guard.h"
 #include "core/selection.h"
 #include "core/windowcommands.h"
-#include "core/shelldialogs.h"
 #include "platform/apperror.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -68,7 +67,7 @@ void frmRelated::showModalWithFile(const QString &path, QWidget *owner)
 
 void frmRelated::registerCommand()
 {
-    registerWindowCommand(QStringLiteral("frmRelated"), [](QWidget *owner, const QString &droppedFile) {
+    registerDropWindowCommand(QStringLiteral("frmRelated"), [](QWidget *owner, const QString &droppedFile) {
         showModalWithFile(droppedFile, owner);
     });
 }
@@ -145,17 +144,9 @@ void frmRelated::createWith(QPushButton *button)
 
 void frmRelated::cmdAddExisting_Click()
 {
-    const QString noted = QDir::currentPath();
-    OPENFILENAME request;
-    request.hwndOwner = winId();
-    request.lpstrTitle = QStringLiteral("Select the Document");
-    request.lpstrInitialDir = noted;
-    request.lpstrFilter = QStringLiteral("All files (*.*)") + QChar(0) + QStringLiteral("*.*");
-    const QString chosen = ShowOpenDialog(request);
-    if (chosen.isEmpty())
-        return;
-    locationBox()->setText(chosen);
-    QDir::setCurrent(noted);
+    const QString chosen = DocFormParts::pickExistingDocument(this, QStringLiteral("Select the Document"));
+    if (!chosen.isEmpty())
+        locationBox()->setText(chosen);
 }
 
 void frmRelated::unloaded()

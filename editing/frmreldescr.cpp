@@ -41,8 +41,7 @@ void frmRelDescr::showModal(QWidget *owner)
 
 void frmRelDescr::registerCommand()
 {
-    registerWindowCommand(QStringLiteral("frmRelDescr"),
-                          [](QWidget *owner, const QString &) { showModal(owner); });
+    registerWindowCommand(QStringLiteral("frmRelDescr"), &frmRelDescr::showModal);
 }
 
 frmRelDescr::frmRelDescr(QWidget *parent)
