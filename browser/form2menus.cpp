@@ -339,8 +339,8 @@ void Form2::mnuExit_Click()
 
 void Form2::mnuNew_Click() { showWindow(QStringLiteral("frmNewDocument"), this); }
 void Form2::mnuOpen_Click() { OpenDocumentFile(gsDocFilePath, QStringLiteral("open")); }
-void Form2::mnuCopy_Click() {}
-void Form2::mnuMove_Click() {}
+void Form2::mnuCopy_Click() { showWindow(QStringLiteral("frmCopyFile"), this); }
+void Form2::mnuMove_Click() { showWindow(QStringLiteral("frmCopyFile"), this); }
 void Form2::mnuDelete_Click() { DeleteSelectedDocument(); }
 void Form2::mnuDeleteCategory_Click() { DeleteSelectedCategory(); }
 void Form2::mnuPrint_Click() { OpenDocumentFile(gsDocFilePath, QStringLiteral("print")); }
@@ -367,7 +367,7 @@ void Form2::mnuReminder_Click() { showWindow(QStringLiteral("mnuReminder"), this
 void Form2::mnuAboutPA_Click() { showWindow(QStringLiteral("frmAbout"), this); }
 
 void Form2::mnuPopOpen_Click() { mnuOpen_Click(); }
-void Form2::mnuPopCopy_Click() {}
+void Form2::mnuPopCopy_Click() { showWindow(QStringLiteral("frmCopyFile"), this); }
 void Form2::mnuPopDelete_Click() { mnuDelete_Click(); }
 void Form2::mnuPopPrint_Click() { mnuPrint_Click(); }
 void Form2::mnuPopRelated_Click() { mnuRelated_Click(); }

@@ -8,6 +8,7 @@
 #include "core/options.h"
 #include "core/selection.h"
 #include "core/windowcommands.h"
+#include "editing/frmcopyfile.h"
 #include "editing/frmnewdocument.h"
 #include "platform/messagebox.h"
 #include "platform/spooler.h"
@@ -136,6 +137,7 @@ private slots:
                           {QStringLiteral("DokRegistracData"), QDateTime(lastMonth, QTime(0, 0))}});
 
         frmNewDocument::registerCommand();
+        frmCopyFile::registerCommand();
         ContactWindows::registerCommands();
         ReportCommands::registerCommands();
 
@@ -172,6 +174,11 @@ private slots:
             {"mnuNew", "frmNewDocument"},
             {"mnuPopCatNewDoc", "frmNewDocument"},
             {"btnNewDocument", "frmNewDocument"},
+            {"mnuCopy", "frmCopyFile"},
+            {"mnuMove", "frmCopyFile"},
+            {"mnuPopCopy", "frmCopyFile"},
+            {"btnCopy", "frmCopyFile"},
+            {"btnMove", "frmCopyFile"},
             {"mnuNewContact", "frmCorr"},
             {"btnNewContact", "frmCorr"},
             {"mnuAddressBook", "frmCoresp"},
