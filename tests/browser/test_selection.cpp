@@ -181,9 +181,16 @@ private slots:
         QTest::addColumn<QStringList>("ascending");  // the column's texts
         for (const QString &p : providers()) {
             newProviderRow(p, "description") << false << 1 << QStringList{"Letter", "Note", "Offer"};
+            // Compared as texts: L-10 before L-2.
+            newProviderRow(p, "registration index") << false << 2 << QStringList{"L-10", "L-2", "L-3"};
             newProviderRow(p, "sender") << false << 3 << QStringList{"Adams", "Adams", "Baker"};
+            newProviderRow(p, "date") << false << 4
+                                      << QStringList{Runtime::DateText(QDate(2024, 3, 1)), Runtime::DateText(QDate(2024, 3, 2)),
+                                                     Runtime::DateText(QDate(2024, 3, 3))};
+            newProviderRow(p, "notes") << false << 5 << QStringList{"answered", "keep", "urgent"};
             newProviderRow(p, "related description") << true << 1 << QStringList{"*_*_*_*", "Reply"};
             newProviderRow(p, "related sender") << true << 2 << QStringList{"*_*_*_*", "Baker"};
+            newProviderRow(p, "related date") << true << 3 << QStringList{"*_*_*_*", Runtime::DateText(QDate(2024, 3, 5))};
         }
     }
     void headerClicksSortAscendingThenReversed()
