@@ -4,7 +4,10 @@
 #include "core/guard.h"
 #include "core/options.h"
 #include "editing/frmcopyfile.h"
+#include "editing/frmnew.h"
 #include "editing/frmnewdocument.h"
+#include "editing/frmrelated.h"
+#include "editing/frmreldescr.h"
 #include "reports/reportcommands.h"
 
 #include <QApplication>
@@ -26,6 +29,9 @@ int main(int argc, char **argv)
 
     frmNewDocument::registerCommand();
     frmCopyFile::registerCommand();
+    frmNew::registerCommand();
+    frmRelated::registerCommand();
+    frmRelDescr::registerCommand();
     ContactWindows::registerCommands();
     ReportCommands::registerCommands();
 
