@@ -198,7 +198,14 @@ frmCorr::frmCorr(QWidget *parent) : QDialog(parent)
 
 void frmCorr::Form_Load()
 {
-    m_connection = Db::open(Db::ConnectionForm::Shaped);
+    try {
+        m_connection = Db::open(Db::ConnectionForm::Shaped);
+    } catch (const AppError &error) {
+        // The contact data control reports its failure; the loading then
+        // ends with it.
+        MsgBox(QStringLiteral("Data error event hit err:") + error.description());
+        throw;
+    }
     m_contact = new ChildRows(m_connection, QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), this);
     m_phones = new ChildRows(m_connection, QStringLiteral("tbl_Phones"), QStringLiteral("ContactID"), this);
     m_homePages = new ChildRows(m_connection, QStringLiteral("tbl_HomePages"), QStringLiteral("ContactID"), this);

@@ -91,6 +91,7 @@ frmRelated::frmRelated(QWidget *parent)
     cmdPower = button("cmdPower", QStringLiteral("&PowerPoint"));
     cmdAddExisting = button("cmdAddExisting", QStringLiteral("&Add Existing"));
     tabLayout()->addWidget(Frame3, 0, 2, 4, 1, Qt::AlignTop);
+    move(Twips::toPixelsX(1095), Twips::toPixelsY(330));  // opens where it was laid out, not centred
 
     for (QPushButton *b : {cmdWord, cmdExcel, cmdPower})
         connect(b, &QPushButton::clicked, this, [this, b] { guarded([this, b] { createWith(b); }); });
@@ -131,6 +132,13 @@ void frmRelated::createWith(QPushButton *button)
     }
     if (!locationBox()->text().isEmpty())
         return;  // a file is attached already
+    // Without a category there is no folder and no mnemonic to name the
+    // file by.
+    if (glCategoryID == 0) {
+        MsgBox(QStringLiteral("Select any Category, please!"), vbOKOnly | vbExclamation, QLatin1String(kind.title),
+               this);
+        return;
+    }
     const QVariant folder = LookupField(QStringLiteral("KategID"), QStringLiteral("DokKategDaug"),
                                         QStringLiteral("tbl_Document_Categories"), glCategoryID);
     // The index a new document of the category would be proposed now; the

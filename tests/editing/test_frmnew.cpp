@@ -5,6 +5,7 @@
 #include "support/providers.h"
 
 #include "core/selection.h"
+#include "core/windowcommands.h"
 #include "editing/frmnew.h"
 #include "platform/appfolders.h"
 #include "platform/datepicker.h"
@@ -23,6 +24,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace docfixture;
 
@@ -402,6 +404,24 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(grid->currentIndex(), model->index(1, dateColumn));
         QVERIFY(!dialog.isDirty());
+    }
+
+    // Show Details on a document row shows the dialog modally; OK without an
+    // edit closes it.
+    void shownByShowDetails()
+    {
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        fill(reg);
+        frmNew::registerCommand();
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            caption = frmNew::instance().windowTitle();
+            button(0)->click();
+        });
+        QVERIFY(showWindow(QStringLiteral("frmNew"), nullptr));
+        settle();
+        QCOMPARE(caption, QStringLiteral("Contract 12 Description"));
+        QVERIFY(!frmNew::isLoadedInstance());
     }
 
     void goneDocumentOpensNothing()

@@ -5,6 +5,7 @@
 
 #include "core/options.h"
 #include "core/selection.h"
+#include "core/windowcommands.h"
 #include "editing/frmrelated.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -181,6 +182,24 @@ private slots:
         QCOMPARE(option(QStringLiteral("FileNumber")), QStringLiteral(" 1"));
     }
 
+    // With no category selected (the tree's root, the contact view) there is
+    // nothing to name the file by.
+    void createWithNeedsACategory()
+    {
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        fill(reg);
+        open();
+        typeDescription(QStringLiteral("Annex A"));
+        click("cmdExcel");
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Select any Category, please!"));
+        QCOMPARE(shown[0].title, QStringLiteral("Unable to create a new Excel Document"));
+        QCOMPARE(shown[0].style, int(vbOKOnly | vbExclamation));
+        QCOMPARE(location(), QString());
+        QCOMPARE(option(QStringLiteral("FileNumber")), QStringLiteral(" 1"));
+    }
+
     // The file goes into the selected category's folder under the naming
     // style; a second press leaves it; the day counter stays.
     void wordMakesTheFileOnce()
@@ -247,7 +266,8 @@ private slots:
             shownPath = location();
             click("cmdOK");
         });
-        frmRelated::showModalWithFile(QStringLiteral("/srv/inbox/scan 1.pdf"), nullptr);
+        frmRelated::registerCommand();
+        QVERIFY(showWindow(QStringLiteral("frmRelated"), nullptr, QStringLiteral("/srv/inbox/scan 1.pdf")));
         settle();
         QCOMPARE(shownPath, QStringLiteral("/srv/inbox/scan 1.pdf"));
         QVERIFY(!frmRelated::isLoadedInstance());

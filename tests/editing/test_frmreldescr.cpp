@@ -4,6 +4,7 @@
 #include "support/providers.h"
 
 #include "core/selection.h"
+#include "core/windowcommands.h"
 #include "editing/frmreldescr.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTest>
+#include <QTimer>
 
 using namespace docfixture;
 
@@ -160,8 +162,11 @@ private slots:
         PM_TEST_REGISTER(reg);
         fill(reg);
         const QStringList before = texts(row(reg));
-        open();
-        click("cmdOK");
+        // Show Details on a related row.
+        frmRelDescr::registerCommand();
+        QTimer::singleShot(0, [] { click("cmdOK"); });
+        QVERIFY(showWindow(QStringLiteral("frmRelDescr"), nullptr));
+        settle();
         QVERIFY(MessageBoxScript::shown().isEmpty());
         QVERIFY(!frmRelDescr::isLoadedInstance());
         QCOMPARE(texts(row(reg)), before);
