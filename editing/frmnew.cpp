@@ -288,6 +288,11 @@ void frmNew::Form_Load()
     cmdButton[2]->setEnabled(false);
     IsDirty = false;
     m_shownAtLoad = shownFields();
+    // Compared with the direction the row holds: one shown as Other for
+    // none, 0 or an unknown number is stored by the next save.
+    for (auto &[column, value] : m_shownAtLoad)
+        if (column == QLatin1String("KryptisID"))
+            value = BoxValues::text(direction);
 }
 
 // The document's row in the boxes.

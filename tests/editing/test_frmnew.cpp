@@ -224,6 +224,12 @@ private slots:
         if (category.isNull())
             QCOMPARE(control<QComboBox>(QStringLiteral("cmbSubCategory"))->count(), 0);
         QVERIFY(!button(2)->isEnabled());
+
+        // Saved after an edit, the row takes the direction shown.
+        box(7)->setText(QStringLiteral("Contract 13"));
+        button(2)->click();
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+        QCOMPARE(document(reg).value(QStringLiteral("KryptisID")).toInt(), 4);
     }
 
     // Edits enable Apply; Apply writes the row and the reminders and
