@@ -324,13 +324,14 @@ qint32 specialFolderLocation(int folder, ItemIdList *list)
     return 0;
 }
 
-bool findFile(const QString &path, FindData &data)
+bool findFile(const QString &path, FindData &data, SearchError error)
 {
     const QByteArray name = QFile::encodeName(path);
     struct statx entry;
     if (path.isEmpty()
         || ::statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &entry) != 0) {
-        SysError::setLastError(SysError::fromErrnoForPath(path.isEmpty() ? ENOENT : errno, path));
+        if (error == SearchError::Report)
+            SysError::setLastError(SysError::fromErrnoForPath(path.isEmpty() ? ENOENT : errno, path));
         return false;
     }
     data = FindData();
@@ -343,7 +344,7 @@ bool findFile(const QString &path, FindData &data)
     data.attributes |= isFolder ? FileDirectory : FileArchive;
     if (!isFolder && readOnlyMode(entry.stx_mode))
         data.attributes |= FileReadOnly;
-    data.fileName = QFileInfo(path).fileName();
+    data.fileName = path.mid(path.lastIndexOf(u'/') + 1);
     if (data.fileName.startsWith(u'.'))
         data.attributes |= FileHidden;
     data.lastWriteTime = fileTimeOf(entry.stx_mtime);
