@@ -4,7 +4,6 @@
 #include "core/cfileinfo.h"
 #include "core/globals.h"
 #include "core/gpictool.h"
-#include "platform/apperror.h"
 #include "platform/appfolders.h"
 #include "platform/imagelist.h"
 #include "platform/shellinfo.h"
@@ -33,15 +32,11 @@ QIcon iconOr(const StdPicture &picture, int blankSize)
     return icon.isNull() ? blankPicture(blankSize) : icon;
 }
 
-// snow.ico, read afresh; a blank picture when it cannot be had, so that the
-// list fill goes on.
+// snow.ico, read afresh. A missing or unreadable file raises, and the list
+// fill ends with its message.
 QIcon defaultPicture(int blankSize)
 {
-    try {
-        return iconOr(gPicTool().LoadAnyPicture(defaultIconFile()), blankSize);
-    } catch (const AppError &) {
-        return blankPicture(blankSize);
-    }
+    return iconOr(gPicTool().LoadAnyPicture(defaultIconFile()), blankSize);
 }
 
 }

@@ -3,6 +3,7 @@
 #include "browser/categorytree.h"
 #include "browser/datefilter.h"
 #include "browser/docqueries.h"
+#include "browser/docselection.h"
 
 #include "core/globals.h"
 #include "core/guard.h"
@@ -191,9 +192,7 @@ void Form2::buildControls()
         list->setSmallIcons(m_smallIcons);
         list->setView(ListView::lvwReport);
     }
-    connect(m_documents, &ListView::columnClick, this, [this](int position) {
-        guarded([this, position] { ListDokSarasas_ColumnClick(position); });
-    });
+    ConnectListEvents(*this);
 
     m_statusBar = new StatusBar(m_client);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));

@@ -4,8 +4,12 @@
 
 #include "browser/categorytree.h"
 #include "browser/commands.h"
+#include "browser/docactions.h"
+#include "browser/docselection.h"
 
 #include "core/guard.h"
+#include "core/selection.h"
+#include "core/shelldialogs.h"
 #include "core/windowcommands.h"
 #include "platform/dialogs.h"
 #include "platform/listview.h"
@@ -307,16 +311,7 @@ void Form2::sortDocumentsBy(int position)
 
 void Form2::ListDokSarasas_ColumnClick(int position)
 {
-    const int key = position - 1;
-    if (key == m_documents->sortKey()) {
-        m_documents->setSortOrder(m_documents->sortOrder() == ListView::lvwAscending ? ListView::lvwDescending
-                                                                                      : ListView::lvwAscending);
-    } else {
-        m_documents->setSortKey(key);
-        m_documents->setSortOrder(ListView::lvwAscending);
-    }
-    m_documents->setSorted(true);
-    m_documents->ensureSelectedVisible();
+    ListColumnClick(*m_documents, position);
 }
 
 void Form2::mnubyName_Click() { sortDocumentsBy(1); }
@@ -343,15 +338,15 @@ void Form2::mnuExit_Click()
 // it; the pop-up items that repeat a File item run that item's handler.
 
 void Form2::mnuNew_Click() { showWindow(QStringLiteral("frmNewDocument"), this); }
-void Form2::mnuOpen_Click() {}
-void Form2::mnuCopy_Click() {}
-void Form2::mnuMove_Click() {}
-void Form2::mnuDelete_Click() {}
-void Form2::mnuDeleteCategory_Click() {}
-void Form2::mnuPrint_Click() {}
+void Form2::mnuOpen_Click() { OpenDocumentFile(gsDocFilePath, QStringLiteral("open")); }
+void Form2::mnuCopy_Click() { showWindow(QStringLiteral("frmCopyFile"), this); }
+void Form2::mnuMove_Click() { showWindow(QStringLiteral("frmCopyFile"), this); }
+void Form2::mnuDelete_Click() { DeleteSelectedDocument(); }
+void Form2::mnuDeleteCategory_Click() { DeleteSelectedCategory(); }
+void Form2::mnuPrint_Click() { OpenDocumentFile(gsDocFilePath, QStringLiteral("print")); }
 void Form2::mnuRelated_Click() { showWindow(QStringLiteral("frmRelated"), this); }
 void Form2::mnuShowDetails_Click() { Commands::ShowDetails(this); }
-void Form2::mnuProperties_Click() {}
+void Form2::mnuProperties_Click() { ShowFileProperties(gsDocFilePath, winId()); }
 void Form2::mnuByCategory_Click() { ShowCategoryView(); }
 void Form2::mnuByContacts_Click() { ShowContactView(); }
 void Form2::mnuRefresh_Click() { RefreshTree(); }
@@ -372,7 +367,7 @@ void Form2::mnuReminder_Click() { showWindow(QStringLiteral("mnuReminder"), this
 void Form2::mnuAboutPA_Click() { showWindow(QStringLiteral("frmAbout"), this); }
 
 void Form2::mnuPopOpen_Click() { mnuOpen_Click(); }
-void Form2::mnuPopCopy_Click() {}
+void Form2::mnuPopCopy_Click() { showWindow(QStringLiteral("frmCopyFile"), this); }
 void Form2::mnuPopDelete_Click() { mnuDelete_Click(); }
 void Form2::mnuPopPrint_Click() { mnuPrint_Click(); }
 void Form2::mnuPopRelated_Click() { mnuRelated_Click(); }

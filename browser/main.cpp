@@ -3,7 +3,11 @@
 #include "core/database.h"
 #include "core/guard.h"
 #include "core/options.h"
+#include "editing/frmcopyfile.h"
+#include "editing/frmnew.h"
 #include "editing/frmnewdocument.h"
+#include "editing/frmrelated.h"
+#include "editing/frmreldescr.h"
 #include "reports/reportcommands.h"
 
 #include <QApplication>
@@ -24,6 +28,10 @@ int main(int argc, char **argv)
     });
 
     frmNewDocument::registerCommand();
+    frmCopyFile::registerCommand();
+    frmNew::registerCommand();
+    frmRelated::registerCommand();
+    frmRelDescr::registerCommand();
     ContactWindows::registerCommands();
     ReportCommands::registerCommands();
 

@@ -33,8 +33,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSqlRecord>
 #include <QStyle>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -184,9 +187,22 @@ frmCoresp::frmCoresp(QWidget *parent) : QDialog(parent)
     for (int i = 0; i <= 11; ++i) {
         QWidget *box;
         if (i == 5 || i == 11) {
-            box = new QPlainTextEdit(Frame2);
+            auto *text = new QPlainTextEdit(Frame2);
+            box = text;
             box->setMaximumHeight(i == 5 ? 48 : QWIDGETSIZE_MAX);
-            connect(static_cast<QPlainTextEdit *>(box), &QPlainTextEdit::textChanged, this, [this] {
+            if (i == 5) {
+                // The street keeps at most 50 characters, as the name boxes do.
+                connect(text, &QPlainTextEdit::textChanged, this, [text] {
+                    const int excess = text->document()->characterCount() - 1 - 50;
+                    if (excess <= 0)
+                        return;
+                    QTextCursor cursor = text->textCursor();
+                    cursor.movePosition(QTextCursor::End);
+                    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, excess);
+                    cursor.removeSelectedText();
+                });
+            }
+            connect(text, &QPlainTextEdit::textChanged, this, [this] {
                 if (!m_binding)
                     bContactChanged = true;
             });
@@ -246,32 +262,6 @@ frmCoresp::frmCoresp(QWidget *parent) : QDialog(parent)
     layout->addWidget(StatusBar1);
     setFixedSize(Twips::toPixelsX(11300), Twips::toPixelsY(7200));
 
-    m_contact = new ChildRows(QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), kColumns, this);
-    rsPhones = new ChildRows(QStringLiteral("tbl_Phones"), QStringLiteral("PhoneID"),
-                             {QStringLiteral("ContactID"), QStringLiteral("PhoneID"), QStringLiteral("PhoneName"),
-                              QStringLiteral("PhoneNumber")},
-                             this);
-    rsHomePages = new ChildRows(QStringLiteral("tbl_HomePages"), QStringLiteral("HomeID"),
-                                {QStringLiteral("ContactID"), QStringLiteral("HomeID"), QStringLiteral("Description"),
-                                 QStringLiteral("HomeWWW")},
-                                this);
-    grdDataGrid->setModel(rsPhones);
-    dgrHP->setModel(rsHomePages);
-    for (QTableView *grid : {grdDataGrid, dgrHP}) {
-        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this, grid] { guarded([this, grid] { gridRowColChange(grid); }); });
-    }
-    // The grids mark their pending rows; typing into the new-row line opens
-    // the next one.
-    connect(rsPhones, &ChildRows::pendingChangesChanged, this, [this] {
-        bPhonesChanged = rsPhones->hasPendingChanges();
-        ensureNewRowLine(rsPhones);
-    });
-    connect(rsHomePages, &ChildRows::pendingChangesChanged, this, [this] {
-        bHomePagesChanged = rsHomePages->hasPendingChanges();
-        ensureNewRowLine(rsHomePages);
-    });
-
     connect(Toolbar1, &ToolBar::buttonClick, this,
             [this](const QString &key) { guarded([this, key] { Toolbar1_ButtonClick(key); }); });
     connect(lvwFullNames, &ListView::itemClick, this,
@@ -290,6 +280,25 @@ frmCoresp::frmCoresp(QWidget *parent) : QDialog(parent)
 void frmCoresp::Form_Load()
 {
     cnShape = Db::open(Db::ConnectionForm::Shaped);
+    m_contact = new ChildRows(cnShape, QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), this);
+    rsPhones = new ChildRows(cnShape, QStringLiteral("tbl_Phones"), QStringLiteral("ContactID"), this);
+    rsHomePages = new ChildRows(cnShape, QStringLiteral("tbl_HomePages"), QStringLiteral("ContactID"), this);
+    grdDataGrid->setModel(rsPhones);
+    dgrHP->setModel(rsHomePages);
+    for (QTableView *grid : {grdDataGrid, dgrHP}) {
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, grid] { guarded([this, grid] { gridRowColChange(grid); }); });
+    }
+    // The grids mark their pending rows; typing into the new-row line opens
+    // the next one.
+    connect(rsPhones, &ChildRows::pendingChangesChanged, this, [this] {
+        bPhonesChanged = rsPhones->hasPendingChanges();
+        ensureNewRowLine(rsPhones);
+    });
+    connect(rsHomePages, &ChildRows::pendingChangesChanged, this, [this] {
+        bHomePagesChanged = rsHomePages->hasPendingChanges();
+        ensureNewRowLine(rsHomePages);
+    });
     m_recordSource = allContactsQuery();
     m_recordParams.clear();
     refreshContacts();
@@ -364,10 +373,7 @@ void frmCoresp::showCurrentRecord()
             static_cast<QPlainTextEdit *>(txtFields[i])->setPlainText(text);
     }
     m_binding = false;
-    if (hasCurrentContact())
-        m_contact->setLoadedRows({record});
-    else
-        m_contact->clearRows();
+    m_contact->loadFor(hasCurrentContact() ? record.value(0).toInt() : 0);
 }
 
 QString frmCoresp::fieldText(int index) const
@@ -379,14 +385,10 @@ QString frmCoresp::fieldText(int index) const
 
 void frmCoresp::BindPhoneAndHomePageGrids()
 {
-    if (!hasCurrentContact()) {
-        rsPhones->clearRows();
-        rsHomePages->clearRows();
-    } else {
-        const QString n = QString::number(fieldText(0).toInt());
-        rsPhones->load(cnShape, QStringLiteral("select ContactID,PhoneID,PhoneName,PhoneNumber from tbl_Phones WHERE ContactID=") + n);
-        rsHomePages->load(cnShape, QStringLiteral("select ContactID,HomeID,Description,HomeWWW from tbl_HomePages WHERE ContactID=") + n);
-    }
+    // Without a current contact both grids stay without rows.
+    const qint32 n = hasCurrentContact() ? fieldText(0).toInt() : 0;
+    rsPhones->loadFor(n);
+    rsHomePages->loadFor(n);
     grdDataGrid->setColumnWidth(0, 0);
     grdDataGrid->setColumnHidden(0, true);
     grdDataGrid->setColumnHidden(1, true);
@@ -431,28 +433,32 @@ void frmCoresp::writePending(bool contact, bool phones, bool homePages)
 {
     if (!hasCurrentContact())
         return;
-    const qint32 contactId = fieldText(0).toInt();
     QList<QPair<QString, QString>> texts;
     for (int i = 1; i < txtFields.size(); ++i)
         texts.append({kColumns[i], fieldText(i)});
-    Db::Transaction transaction(cnShape);
-    if (contact) {
-        m_contact->setRowTexts(0, texts);
-        m_contact->submit(cnShape);
+    try {
+        Db::Transaction transaction(cnShape);
+        if (contact && m_contact->rowCount() == 1) {
+            m_contact->setRowTexts(0, texts);
+            m_contact->submitBatch();
+        }
+        if (phones)
+            rsPhones->submitPending();
+        if (homePages)
+            rsHomePages->submitPending();
+        transaction.commit();
+    } catch (...) {
+        // Parts sent before the failure were rolled back with it: show the
+        // register as it is.
+        for (ChildRows *rows : {m_contact, rsPhones, rsHomePages})
+            rows->select();
+        throw;
     }
-    if (phones)
-        rsPhones->submit(cnShape, {{QStringLiteral("ContactID"), contactId}});
-    if (homePages)
-        rsHomePages->submit(cnShape, {{QStringLiteral("ContactID"), contactId}});
-    transaction.commit();
-    if (contact) {
-        m_contact->acceptSubmit();
-        rsContacts[m_current] = m_contact->rowValues(0);
+    if (contact && m_contact->rowCount() == 1) {
+        const QSqlRecord saved = m_contact->record(0);
+        for (int c = 0; c < kColumns.size(); ++c)
+            rsContacts[m_current][c] = saved.value(kColumns[c]);
     }
-    if (phones)
-        rsPhones->acceptSubmit();
-    if (homePages)
-        rsHomePages->acceptSubmit();
 }
 
 void frmCoresp::saveContact() { writePending(bContactChanged, bPhonesChanged, bHomePagesChanged); }

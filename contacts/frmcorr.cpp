@@ -5,6 +5,7 @@
 #include "platform/apperror.h"
 #include "platform/messagebox.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,12 +35,6 @@ const QStringList kFieldLabels = {
     QStringLiteral("FullName:"), QStringLiteral("Address:"), QStringLiteral("City:"), QStringLiteral("Country:"),
     QStringLiteral("State/Province:"), QStringLiteral("Zip/Postal Code:"), QStringLiteral("EmailName:"),
 };
-
-QString homePagesQuery(const QVariant &contactId)
-{
-    return QStringLiteral("select HomeID,ContactID,Description,HomeWWW from tbl_HomePages WHERE ContactID=")
-           + QString::number(NullToValue(contactId, 0).toInt());
-}
 
 // Enter in a cell editor ends the edit and hands the key to the dialog.
 class EnterDelegate : public QStyledItemDelegate
@@ -179,21 +174,6 @@ frmCorr::frmCorr(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(5200 / 15, 5100 / 15);
 
-    m_contact = new ChildRows(QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"),
-                              {QStringLiteral("ContactID"), QStringLiteral("CompanyName"), QStringLiteral("Title"),
-                               QStringLiteral("Dear"), QStringLiteral("FullName"), QStringLiteral("Address"),
-                               QStringLiteral("City"), QStringLiteral("StateOrProvince"), QStringLiteral("PostalCode"),
-                               QStringLiteral("Country"), QStringLiteral("EmailName"), QStringLiteral("Notes")},
-                              this);
-    m_phones = new ChildRows(QStringLiteral("tbl_Phones"), QStringLiteral("PhoneID"),
-                             {QStringLiteral("ContactID"), QStringLiteral("PhoneID"), QStringLiteral("PhoneName"),
-                              QStringLiteral("PhoneNumber")},
-                             this);
-    m_homePages = new ChildRows(QStringLiteral("tbl_HomePages"), QStringLiteral("HomeID"),
-                                {QStringLiteral("HomeID"), QStringLiteral("ContactID"), QStringLiteral("Description"),
-                                 QStringLiteral("HomeWWW")},
-                                this);
-
     // The form sees keys before its controls: Escape anywhere is the
     // dialog's, Enter moves on (event filter).
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -218,7 +198,17 @@ frmCorr::frmCorr(QWidget *parent) : QDialog(parent)
 
 void frmCorr::Form_Load()
 {
-    m_connection = Db::open(Db::ConnectionForm::Shaped);
+    try {
+        m_connection = Db::open(Db::ConnectionForm::Shaped);
+    } catch (const AppError &error) {
+        // The contact data control reports its failure; the loading then
+        // ends with it.
+        MsgBox(QStringLiteral("Data error event hit err:") + error.description());
+        throw;
+    }
+    m_contact = new ChildRows(m_connection, QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), this);
+    m_phones = new ChildRows(m_connection, QStringLiteral("tbl_Phones"), QStringLiteral("ContactID"), this);
+    m_homePages = new ChildRows(m_connection, QStringLiteral("tbl_HomePages"), QStringLiteral("ContactID"), this);
     grdDataGrid->setModel(m_phones);
     AddNewContactRecord();
     grdDataGrid->setColumnHidden(0, true);
@@ -229,9 +219,9 @@ void frmCorr::Form_Load()
 void frmCorr::AddNewContactRecord()
 {
     guarded([this] {
-        m_contact->clearRows();
+        m_contact->loadFor(0);
         m_contact->appendNewRow();
-        m_phones->clearRows();
+        m_phones->loadFor(0);
         for (int i = 0; i < txtFields.size(); ++i)
             setFieldText(i, QString());
         currentRowChanged();
@@ -241,8 +231,8 @@ void frmCorr::AddNewContactRecord()
 // The web pages follow the current contact.
 void frmCorr::currentRowChanged()
 {
-    const QString key = fieldText(0);
-    m_homePages->load(m_connection, homePagesQuery(key.isEmpty() ? QVariant() : QVariant(key.toInt())));
+    // A contact not saved yet has no key: its web pages are those of 0, none.
+    m_homePages->loadFor(fieldText(0).toInt());
     grdHomePages->setModel(m_homePages);
     grdHomePages->setColumnHidden(0, true);
     grdHomePages->setColumnHidden(1, true);
@@ -271,29 +261,44 @@ QList<QPair<QString, QString>> frmCorr::contactTexts() const
     return texts;
 }
 
-// The contact and its phones, inside the caller's transaction.
-void frmCorr::writeContactAndPhones(const Db::Connection &connection)
+// The contact and its phones (and the web pages when asked) in one
+// transaction; returns the contact's key. After a failure the rows show the
+// register as it is, with a contact not saved yet still new.
+qint32 frmCorr::writeContact(bool homePages)
 {
-    m_contact->setRowTexts(0, contactTexts());
-    if (fieldText(0).isEmpty())
-        m_contact->markRowPending(0);  // a new contact is written even when empty
-    m_contact->submit(connection);
-    const qint32 contactId = m_contact->keyOf(0);
-    m_phones->submit(connection, {{QStringLiteral("ContactID"), contactId}});
+    const bool wasNew = fieldText(0).isEmpty();
+    const qint32 before = fieldText(0).toInt();
+    try {
+        Db::Transaction transaction(m_connection);
+        m_contact->setRowTexts(0, contactTexts());
+        m_contact->submitBatch();  // a new contact is written even when empty
+        const qint32 contactId = wasNew ? m_contact->insertedKeys().value(0) : before;
+        m_phones->setNewRowValue(QStringLiteral("ContactID"), contactId);
+        m_phones->submitPending();
+        if (homePages)
+            m_homePages->submitPending();
+        transaction.commit();
+        return contactId;
+    } catch (...) {
+        m_contact->loadFor(before);
+        if (wasNew)
+            m_contact->appendNewRow();
+        m_phones->loadFor(before);
+        if (homePages)
+            m_homePages->loadFor(before);
+        throw;
+    }
 }
 
 void frmCorr::SaveNewContact()
 {
     guarded([this] {
         const bool wasNew = fieldText(0).isEmpty();
-        Db::Transaction transaction(m_connection);
-        writeContactAndPhones(m_connection);
-        transaction.commit();
-        const qint32 contactId = m_contact->keyOf(0);
-        m_contact->acceptSubmit();
-        m_phones->acceptSubmit();
+        const qint32 contactId = writeContact(false);
         // The move to the saved contact rewrites its key box and reloads its
         // web pages; rows typed there and not yet written are kept.
+        m_contact->loadFor(contactId);
+        m_phones->loadFor(contactId);
         setFieldText(0, QString::number(contactId));
         if (wasNew || !m_homePages->hasPendingChanges())
             currentRowChanged();
@@ -314,7 +319,7 @@ void frmCorr::cmdAddPhone_Click()
 {
     SaveNewContact();
     SSTab1->setCurrentIndex(1);
-    openNewRowLine(grdDataGrid, m_phones, m_phones->columnOf(QStringLiteral("PhoneName")));
+    openNewRowLine(grdDataGrid, m_phones, m_phones->fieldIndex(QStringLiteral("PhoneName")));
 }
 
 void frmCorr::cmdAddURL_Click()
@@ -322,25 +327,19 @@ void frmCorr::cmdAddURL_Click()
     SaveNewContact();
     SSTab1->setCurrentIndex(2);
     m_homePages->dropUntouchedNewRows();
-    const int row = m_homePages->appendNewRow();
     // The new web page belongs to the saved contact.
-    m_homePages->setCellQuietly(row, m_homePages->columnOf(QStringLiteral("ContactID")),
-                                fieldText(0).isEmpty() ? QVariant() : QVariant(fieldText(0)));
+    m_homePages->setNewRowValue(QStringLiteral("ContactID"),
+                                fieldText(0).isEmpty() ? QVariant() : QVariant(fieldText(0).toInt()));
+    const int row = m_homePages->appendNewRow();
     grdHomePages->setFocus();
-    const QModelIndex cell = m_homePages->index(row, m_homePages->columnOf(QStringLiteral("Description")));
+    const QModelIndex cell = m_homePages->index(row, m_homePages->fieldIndex(QStringLiteral("Description")));
     grdHomePages->setCurrentIndex(cell);
     grdHomePages->edit(cell);
 }
 
 void frmCorr::cmdOK_Click()
 {
-    Db::Transaction transaction(m_connection);
-    writeContactAndPhones(m_connection);
-    m_homePages->submit(m_connection);
-    transaction.commit();
-    m_contact->acceptSubmit();
-    m_phones->acceptSubmit();
-    m_homePages->acceptSubmit();
+    writeContact(true);
     accept();
 }
 
@@ -348,6 +347,13 @@ void frmCorr::cmdClose_Click() { QDialog::reject(); }
 
 // The close box writes nothing and asks nothing.
 void frmCorr::reject() { QDialog::reject(); }
+
+// Every way out leaves the mouse pointer as the desktop's default.
+void frmCorr::done(int result)
+{
+    QApplication::restoreOverrideCursor();
+    QDialog::done(result);
+}
 
 void frmCorr::keyPressEvent(QKeyEvent *event)
 {

@@ -31,6 +31,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void reject() override;
+    void done(int result) override;
 
 private:
     explicit frmCorr(QWidget *parent = nullptr);
@@ -46,7 +47,7 @@ private:
     QString fieldText(int index) const;
     void setFieldText(int index, const QString &text);
     QList<QPair<QString, QString>> contactTexts() const;
-    void writeContactAndPhones(const Db::Connection &connection);
+    qint32 writeContact(bool homePages);
 
     QTabWidget *SSTab1;
     QList<QWidget *> txtFields;  // 0..10 line edits, 11 the notes box

@@ -1,0 +1,52 @@
+#pragma once
+// The Copy/Move File dialog: copies or moves the file of the item picked in
+// the main window into another folder; a move stores the file's new path.
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The part of Path after its last "/", or the whole of Path when it holds
+// none; a path ending in "/" gives the empty text.
+QString GetFileNameFromPath(const QString &Path);
+
+class frmCopyFile : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The one instance, loaded afresh after each closing.
+    static frmCopyFile *instance();
+    static bool exists();
+    // Loads the dialog from the selection state and shows it modally.
+    static void showModal(QWidget *owner = nullptr);
+    // Makes the main window's Copy and Move commands open it.
+    static void registerCommand();
+
+private:
+    explicit frmCopyFile(QWidget *parent = nullptr);
+    void Form_Load();
+    void cmdDestFolder_Click();
+    void cmdCopy_Click();
+    void cmdMove_Click();
+    void cmdClose_Click();
+    // The target of a copy or move; false (after the message) when no
+    // destination is given.
+    bool destinationTarget(QString *target);
+
+    QPushButton *cmdDestFolder;
+    QPushButton *cmdCopy;
+    QPushButton *cmdMove;
+    QPushButton *cmdClose;
+    QLineEdit *txtDestination;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label4;
+    QLabel *txtPathNow;
+    QPlainTextEdit *txtDocument;
+    QLabel *txtFileSize;
+    QLabel *txtFileDate;
+};

@@ -1,0 +1,292 @@
+#include "support/files.h"
+#include "support/providers.h"
+#include "support/testmain.h"
+
+#include "core/options.h"
+#include "core/selection.h"
+#include "editing/frmcopyfile.h"
+#include "platform/dialogs.h"
+#include "platform/messagebox.h"
+#include "platform/runtime.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The Copy/Move File dialog, driven as a user would, over both register engines.
+class FrmCopyFileTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_files;
+
+    QString folder(const QString &name) const
+    {
+        const QString path = m_files->filePath(name);
+        QDir().mkpath(path);
+        return path;
+    }
+    // A file "O'Brien letter.txt" with 11 bytes in folder "from".
+    QString makeFile() const
+    {
+        const QString path = folder(QStringLiteral("from")) + QStringLiteral("/O'Brien letter.txt");
+        if (!testing::writeFile(path, "hello world"))
+            qFatal("cannot write the fixture file");
+        return path;
+    }
+    static void pick(const QString &list, const QString &path, qint32 document, qint32 related)
+    {
+        gsActiveList = list;
+        gsDocFilePath = path;
+        gsDocDescription = QStringLiteral("Letter to O'Brien");
+        glDocumentID = document;
+        glSubDocumentID = related;
+    }
+    static frmCopyFile *open()
+    {
+        frmCopyFile *dialog = frmCopyFile::instance();
+        dialog->show();
+        return dialog;
+    }
+    template <class T>
+    static T *control(QWidget *dialog, const char *name)
+    {
+        T *found = dialog->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    static void click(QWidget *dialog, const char *button)
+    {
+        QTest::mouseClick(control<QPushButton>(dialog, button), Qt::LeftButton);
+    }
+    static QString text(QWidget *dialog, const char *label) { return control<QLabel>(dialog, label)->text(); }
+    static QString stored(const testing::TestRegister &reg, const QString &sql)
+    {
+        return reg.db().scalar(sql).toString();
+    }
+
+private slots:
+    void init()
+    {
+        m_files = std::make_unique<QTemporaryDir>();
+        resetSelectionState();
+        MessageBoxScript::begin();
+        DialogScript::begin();
+    }
+    void cleanup()
+    {
+        DialogScript::end();
+        MessageBoxScript::end();
+        if (frmCopyFile::exists())
+            delete frmCopyFile::instance();
+    }
+
+    void fileNameFromPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("full path") << "/home/ann/docs/a.doc" << "a.doc";
+        QTest::newRow("no folder") << "a.doc" << "a.doc";
+        QTest::newRow("trailing slash") << "/home/ann/docs/" << "";
+        QTest::newRow("backslash is a character") << "/x/a\\b.doc" << "a\\b.doc";
+    }
+    void fileNameFromPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QCOMPARE(GetFileNameFromPath(path), name);
+    }
+
+    void loadingShowsThePickedItem()
+    {
+        const QString file = makeFile();
+        pick(QStringLiteral("ListSusieti"), file, 3, 4);
+        frmCopyFile *dialog = open();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Copy/Move File"));
+        QCOMPARE(control<QPlainTextEdit>(dialog, "txtDocument")->toPlainText(), QStringLiteral("Letter to O'Brien"));
+        QCOMPARE(text(dialog, "txtPathNow"), file);
+        QCOMPARE(text(dialog, "txtFileSize"), QStringLiteral("11"));
+        QCOMPARE(text(dialog, "txtFileDate"), Runtime::DateText(QFileInfo(file).lastModified()));
+        delete dialog;
+
+        // No list row picked yet: no path, and Copy does nothing.
+        pick(QString(), file, 0, 0);
+        dialog = open();
+        QCOMPARE(text(dialog, "txtPathNow"), QString());
+        QCOMPARE(text(dialog, "txtFileSize"), QString());
+        control<QLineEdit>(dialog, "txtDestination")->setText(folder(QStringLiteral("to")));
+        click(dialog, "cmdCopy");
+        click(dialog, "cmdMove");
+        QVERIFY(QDir(folder(QStringLiteral("to"))).isEmpty());
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+    }
+
+    void destinationPicker()
+    {
+        pick(QStringLiteral("ListDokSarasas"), makeFile(), 1, 0);
+        frmCopyFile *dialog = open();
+        const QString to = folder(QStringLiteral("to"));
+        DialogScript::queueChoice(to);
+        click(dialog, "cmdDestFolder");
+        QCOMPARE(control<QLineEdit>(dialog, "txtDestination")->text(), to);
+        const auto shown = DialogScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, QStringLiteral("folder"));
+        QCOMPARE(shown[0].title, QStringLiteral("Select a Folder in which you'll to copy/move:"));
+        // A cancel empties the box.
+        DialogScript::queueCancel();
+        click(dialog, "cmdDestFolder");
+        QCOMPARE(control<QLineEdit>(dialog, "txtDestination")->text(), QString());
+    }
+
+    void emptyDestinationAsksForOne_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("copy") << "cmdCopy";
+        QTest::newRow("move") << "cmdMove";
+    }
+    void emptyDestinationAsksForOne()
+    {
+        QFETCH(QString, button);
+        const QString file = makeFile();
+        pick(QStringLiteral("ListDokSarasas"), file, 1, 0);
+        frmCopyFile *dialog = open();
+        click(dialog, qPrintable(button));
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Select the destination folder, please!"));
+        QCOMPARE(shown[0].title, QStringLiteral("Parchmoria"));
+        QCOMPARE(shown[0].style, int(vbOKOnly));
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(gsDocFilePath, file);
+    }
+
+    void moveStoresTheNewPathOfThatItemOnly_data()
+    {
+        testing::addProviderColumn();
+        QTest::addColumn<QString>("list");
+        for (const QString &p : testing::providers()) {
+            testing::newProviderRow(p, "document") << QStringLiteral("ListDokSarasas");
+            testing::newProviderRow(p, "related document") << QStringLiteral("ListSusieti");
+        }
+    }
+    void moveStoresTheNewPathOfThatItemOnly()
+    {
+        PM_TEST_REGISTER(reg);
+        QFETCH(QString, list);
+        const QString file = makeFile();
+        const bool related = list == QLatin1String("ListSusieti");
+        const qint32 document = reg.addDocument({{"DokAntraste", "Letter"}, {"RastoKel", related ? QStringLiteral("/parent.doc") : file}});
+        const qint32 other = reg.addDocument({{"DokAntraste", "Other"}, {"RastoKel", file}});
+        const qint32 sub = reg.insert(QStringLiteral("tbl_Sub_Documents"),
+                                      {{"RastasID", document}, {"SubRastoKelias", related ? file : QStringLiteral("/sub.doc")}});
+        const qint32 otherSub = reg.insert(QStringLiteral("tbl_Sub_Documents"), {{"RastasID", document}, {"SubRastoKelias", file}});
+        pick(list, file, document, related ? sub : 0);
+
+        frmCopyFile *dialog = open();
+        const QString to = folder(QStringLiteral("to"));
+        DialogScript::queueChoice(to);
+        click(dialog, "cmdDestFolder");
+        click(dialog, "cmdMove");
+
+        const QString moved = to + QStringLiteral("/O'Brien letter.txt");
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(testing::readFile(moved), QByteArray("hello world"));
+        QCOMPARE(gsDocFilePath, moved);
+        QCOMPARE(text(dialog, "txtPathNow"), moved);
+        const QString docPath = stored(reg, QStringLiteral("SELECT RastoKel FROM tbl_Documents WHERE RastasID = %1").arg(document));
+        const QString subPath = stored(reg, QStringLiteral("SELECT SubRastoKelias FROM tbl_Sub_Documents WHERE SubRastasID = %1").arg(sub));
+        QCOMPARE(docPath, related ? QStringLiteral("/parent.doc") : moved);
+        QCOMPARE(subPath, related ? moved : QStringLiteral("/sub.doc"));
+        QCOMPARE(stored(reg, QStringLiteral("SELECT RastoKel FROM tbl_Documents WHERE RastasID = %1").arg(other)), file);
+        QCOMPARE(stored(reg, QStringLiteral("SELECT SubRastoKelias FROM tbl_Sub_Documents WHERE SubRastasID = %1").arg(otherSub)), file);
+
+        // A second move, to a folder typed by hand, goes on from there.
+        const QString further = folder(QStringLiteral("further on"));
+        control<QLineEdit>(dialog, "txtDestination")->setText(further);
+        click(dialog, "cmdMove");
+        const QString again = further + QStringLiteral("/O'Brien letter.txt");
+        QVERIFY(QFileInfo::exists(again));
+        QVERIFY(!QFileInfo::exists(moved));
+        QCOMPARE(text(dialog, "txtPathNow"), again);
+        const QString column = related ? QStringLiteral("SELECT SubRastoKelias FROM tbl_Sub_Documents WHERE SubRastasID = %1").arg(sub)
+                                       : QStringLiteral("SELECT RastoKel FROM tbl_Documents WHERE RastasID = %1").arg(document);
+        QCOMPARE(stored(reg, column), again);
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+    }
+
+    void copyChangesNothingButTheCopy_data() { testing::addProviderRows(); }
+    void copyChangesNothingButTheCopy()
+    {
+        PM_TEST_REGISTER(reg);
+        const QString file = makeFile();
+        const qint32 document = reg.addDocument({{"DokAntraste", "Letter"}, {"RastoKel", file}});
+        pick(QStringLiteral("ListDokSarasas"), file, document, 0);
+        frmCopyFile *dialog = open();
+        const QString to = folder(QStringLiteral("to"));
+        control<QLineEdit>(dialog, "txtDestination")->setText(to);
+        // An edited description is not stored anywhere.
+        control<QPlainTextEdit>(dialog, "txtDocument")->setPlainText(QStringLiteral("changed"));
+        click(dialog, "cmdCopy");
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(testing::readFile(to + QStringLiteral("/O'Brien letter.txt")), QByteArray("hello world"));
+        QCOMPARE(text(dialog, "txtPathNow"), file);
+        QCOMPARE(gsDocFilePath, file);
+        QCOMPARE(gsDocDescription, QStringLiteral("Letter to O'Brien"));
+        QCOMPARE(stored(reg, QStringLiteral("SELECT RastoKel FROM tbl_Documents")), file);
+        QCOMPARE(stored(reg, QStringLiteral("SELECT DokAntraste FROM tbl_Documents")), QStringLiteral("Letter"));
+    }
+
+    void failedMoveChangesNothing_data() { testing::addProviderRows(); }
+    void failedMoveChangesNothing()
+    {
+        PM_TEST_REGISTER(reg);
+        const QString missing = folder(QStringLiteral("from")) + QStringLiteral("/gone.txt");
+        const qint32 document = reg.addDocument({{"DokAntraste", "Letter"}, {"RastoKel", missing}});
+        pick(QStringLiteral("ListDokSarasas"), missing, document, 0);
+        frmCopyFile *dialog = open();
+        control<QLineEdit>(dialog, "txtDestination")->setText(folder(QStringLiteral("to")));
+        click(dialog, "cmdMove");
+        QCOMPARE(gsDocFilePath, missing);
+        QCOMPARE(text(dialog, "txtPathNow"), missing);
+        QCOMPARE(stored(reg, QStringLiteral("SELECT RastoKel FROM tbl_Documents")), missing);
+    }
+
+    void unreachableRegisterAfterTheMoveIsReported()
+    {
+        const QString file = makeFile();
+        pick(QStringLiteral("ListDokSarasas"), file, 1, 0);
+        SetRegValue(QStringLiteral("Provider"), QStringLiteral("SQLite"));
+        SetRegValue(QStringLiteral("DbLocation"), m_files->filePath(QStringLiteral("no register.sqlite")));
+        frmCopyFile *dialog = open();
+        const QString to = folder(QStringLiteral("to"));
+        control<QLineEdit>(dialog, "txtDestination")->setText(to);
+        click(dialog, "cmdMove");
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(!shown[0].text.isEmpty());
+        QCOMPARE(shown[0].title, QStringLiteral("Parchmoria"));
+        // The file stays moved, the selection follows it; the dialog stays up.
+        QVERIFY(QFileInfo::exists(to + QStringLiteral("/O'Brien letter.txt")));
+        QCOMPARE(gsDocFilePath, to + QStringLiteral("/O'Brien letter.txt"));
+        QCOMPARE(text(dialog, "txtPathNow"), file);
+        QVERIFY(frmCopyFile::exists());
+        QVERIFY(!QFileInfo::exists(m_files->filePath(QStringLiteral("no register.sqlite"))));
+    }
+
+    void closeUnloads()
+    {
+        frmCopyFile *dialog = open();
+        click(dialog, "cmdClose");
+        QTRY_VERIFY(!frmCopyFile::exists());
+    }
+};
+
+PM_TEST(FrmCopyFileTest)
+#include "test_frmcopyfile.moc"
