@@ -280,9 +280,9 @@ frmCoresp::frmCoresp(QWidget *parent) : QDialog(parent)
 void frmCoresp::Form_Load()
 {
     cnShape = Db::open(Db::ConnectionForm::Shaped);
-    m_contact = new ChildRows(cnShape, QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), this);
-    rsPhones = new ChildRows(cnShape, QStringLiteral("tbl_Phones"), QStringLiteral("ContactID"), this);
-    rsHomePages = new ChildRows(cnShape, QStringLiteral("tbl_HomePages"), QStringLiteral("ContactID"), this);
+    m_contact = ChildRows::contacts(cnShape, this);
+    rsPhones = ChildRows::phones(cnShape, this);
+    rsHomePages = ChildRows::homePages(cnShape, this);
     grdDataGrid->setModel(rsPhones);
     dgrHP->setModel(rsHomePages);
     for (QTableView *grid : {grdDataGrid, dgrHP}) {

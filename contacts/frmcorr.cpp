@@ -206,9 +206,9 @@ void frmCorr::Form_Load()
         MsgBox(QStringLiteral("Data error event hit err:") + error.description());
         throw;
     }
-    m_contact = new ChildRows(m_connection, QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), this);
-    m_phones = new ChildRows(m_connection, QStringLiteral("tbl_Phones"), QStringLiteral("ContactID"), this);
-    m_homePages = new ChildRows(m_connection, QStringLiteral("tbl_HomePages"), QStringLiteral("ContactID"), this);
+    m_contact = ChildRows::contacts(m_connection, this);
+    m_phones = ChildRows::phones(m_connection, this);
+    m_homePages = ChildRows::homePages(m_connection, this);
     grdDataGrid->setModel(m_phones);
     AddNewContactRecord();
     grdDataGrid->setColumnHidden(0, true);

@@ -3,8 +3,8 @@
 #include "actionsfixture.h"
 
 #include "browser/docselection.h"
-#include "core/windowcommands.h"
 #include "editing/frmnewdocument.h"
+#include "editing/frmrelated.h"
 #include "platform/launcher.h"
 #include "platform/toolbar.h"
 
@@ -37,6 +37,29 @@ void dropOn(ListView &list, const QMimeData &data)
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
 }
+
+// While it runs, each modal dialog of this name that shows is closed with
+// Cancel, after the path in its location box is noted.
+class DialogCloser
+{
+public:
+    explicit DialogCloser(const QString &dialogName)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, dialogName] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->isVisible() || dialog->objectName() != dialogName)
+                return;
+            shownWith << dialog->findChild<QLineEdit *>(QStringLiteral("txtFields(5)"))->text();
+            dialog->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        });
+        m_timer.start(20);
+    }
+
+    QStringList shownWith;
+
+private:
+    QTimer m_timer;
+};
 
 QMimeData *fileList(const QStringList &paths)
 {
@@ -181,9 +204,16 @@ private slots:
         QTest::addColumn<QStringList>("ascending");  // the column's texts
         for (const QString &p : providers()) {
             newProviderRow(p, "description") << false << 1 << QStringList{"Letter", "Note", "Offer"};
+            // Compared as texts: L-10 before L-2.
+            newProviderRow(p, "registration index") << false << 2 << QStringList{"L-10", "L-2", "L-3"};
             newProviderRow(p, "sender") << false << 3 << QStringList{"Adams", "Adams", "Baker"};
+            newProviderRow(p, "date") << false << 4
+                                      << QStringList{Runtime::DateText(QDate(2024, 3, 1)), Runtime::DateText(QDate(2024, 3, 2)),
+                                                     Runtime::DateText(QDate(2024, 3, 3))};
+            newProviderRow(p, "notes") << false << 5 << QStringList{"answered", "keep", "urgent"};
             newProviderRow(p, "related description") << true << 1 << QStringList{"*_*_*_*", "Reply"};
             newProviderRow(p, "related sender") << true << 2 << QStringList{"*_*_*_*", "Baker"};
+            newProviderRow(p, "related date") << true << 3 << QStringList{"*_*_*_*", Runtime::DateText(QDate(2024, 3, 5))};
         }
     }
     void headerClicksSortAscendingThenReversed()
@@ -242,16 +272,8 @@ private slots:
         frmNewDocument::registerCommand();
         const auto form = scene.openWindow();
         QVERIFY(form);
-        QStringList shownWith;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<frmNewDocument *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            shownWith << dialog->findChild<QLineEdit *>(QStringLiteral("txtFields(5)"))->text();
-            dialog->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
-        });
-        closer.start(20);
+        DialogCloser closer(QStringLiteral("frmNewDocument"));
+        QStringList &shownWith = closer.shownWith;
         const QString second = scene.files.filePath(QStringLiteral("in 2.pdf"));
         const std::unique_ptr<QMimeData> data(fileList({scene.offerFile, second, scene.letterFile}));
         dropOn(*form->ListDokSarasas(), *data);
@@ -276,23 +298,15 @@ private slots:
     {
         PM_TEST_REGISTER(reg);
         Scene scene(reg);
+        frmRelated::registerCommand();
         const auto form = scene.openWindow();
         QVERIFY(form);
         QVERIFY(clickRow(*form->ListDokSarasas(), rowKey(scene.offer)));
+        DialogCloser closer(QStringLiteral("frmRelated"));
         const std::unique_ptr<QMimeData> data(fileList({scene.letterFile, scene.offerFile}));
-
-        // Without the dialog registered nothing happens.
-        registerDropWindowCommand(QStringLiteral("frmRelated"), nullptr);
         dropOn(*form->ListSusieti(), *data);
-        QTest::qWait(50);
-        QVERIFY(MessageBoxScript::shown().isEmpty());
-
-        QStringList shownWith;
-        registerDropWindowCommand(QStringLiteral("frmRelated"),
-                                  [&shownWith](QWidget *, const QString &file) { shownWith << file; });
-        dropOn(*form->ListSusieti(), *data);
-        QTRY_COMPARE(shownWith, (QStringList{scene.letterFile, scene.offerFile}));
-        registerDropWindowCommand(QStringLiteral("frmRelated"), nullptr);
+        QTRY_COMPARE(closer.shownWith, (QStringList{scene.letterFile, scene.offerFile}));
+        QCOMPARE(scene.count(QStringLiteral("tbl_Sub_Documents")), 2);
     }
 
     void dragOutOffersTheSelectedFile_data() { addProviderRows(); }
