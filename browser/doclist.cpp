@@ -155,7 +155,7 @@ void fillRows(QSqlQuery &records, Keep keep, Third third)
                              dates.text(records.value(colDokRegistracData)),
                              cellText(records.value(colDokPastaba))};
             item.key = QStringLiteral("a") + Runtime::Str(qint64(Runtime::CLng(records.value(colRastasID))));
-            item.tag = path.isNull() ? QVariant() : path;
+            item.tag = path;
             item.icon = icon;
             item.smallIcon = icon;
             list.addItem(std::move(item));
