@@ -4,6 +4,7 @@
 #include "core/cfileinfo.h"
 #include "core/globals.h"
 #include "core/gpictool.h"
+#include "platform/apperror.h"
 #include "platform/appfolders.h"
 #include "platform/imagelist.h"
 #include "platform/shellinfo.h"
@@ -32,11 +33,15 @@ QIcon iconOr(const StdPicture &picture, int blankSize)
     return icon.isNull() ? blankPicture(blankSize) : icon;
 }
 
-// snow.ico, read afresh. A missing or unreadable file raises, and the list
-// fill ends with its message.
+// snow.ico, read afresh; a blank picture when it cannot be had, so that the
+// list fill goes on.
 QIcon defaultPicture(int blankSize)
 {
-    return iconOr(gPicTool().LoadAnyPicture(defaultIconFile()), blankSize);
+    try {
+        return iconOr(gPicTool().LoadAnyPicture(defaultIconFile()), blankSize);
+    } catch (const AppError &) {
+        return blankPicture(blankSize);
+    }
 }
 
 }
@@ -65,7 +70,7 @@ QString GetFileIconKey(const QString &Path)
 {
     const QString defaultKey = QLatin1String(kDefaultIconKey);
     ShellInfo::FindData found;
-    if (Path == QLatin1String(kNoFilePath) || !ShellInfo::findFile(Path, found)) {
+    if (Path == QLatin1String(kNoFilePath) || !ShellInfo::findFile(Path, found, ShellInfo::SearchError::Skip)) {
         AddDefaultIcon(defaultKey);
         return defaultKey;
     }

@@ -20,7 +20,7 @@ QString GetFileIconKey(const QString &Path);
 // present. An item without an icon gets a blank picture.
 void AddFileIcons(const CFileInfo &Info, const QString &Key);
 // Adds snow.ico under Key to both lists unless the key is present; a missing or
-// unreadable snow.ico raises (53 or 481) and adds nothing.
+// unreadable snow.ico gives a blank picture.
 void AddDefaultIcon(const QString &Key);
 
 // Tests: read the default picture from this file instead of the program's

@@ -1,7 +1,6 @@
 #include "support/testmain.h"
 #include "support/testenv.h"
 #include "support/files.h"
-#include "support/errors.h"
 #include "docfixture.h"
 
 #include "browser/docqueries.h"
@@ -113,25 +112,23 @@ private slots:
         QVERIFY(MessageBoxScript::shown().isEmpty());
     }
 
-    void missingOrUnreadableDefaultPictureRaises_data()
+    void missingOrUnreadableDefaultPictureGivesABlankOne_data()
     {
         QTest::addColumn<QByteArray>("content");  // empty: no file at all
-        QTest::addColumn<int>("number");
-        QTest::newRow("missing") << QByteArray() << 53;
-        QTest::newRow("unreadable") << QByteArray("not an icon") << 481;
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("unreadable") << QByteArray("not an icon");
     }
-    void missingOrUnreadableDefaultPictureRaises()
+    void missingOrUnreadableDefaultPictureGivesABlankOne()
     {
         QFETCH(QByteArray, content);
-        QFETCH(int, number);
         const QString snow = m_dir->filePath(QStringLiteral("snow.ico"));
         if (!content.isEmpty())
             testing::writeFile(snow, content);
         setDefaultIconFileForTests(snow);
-        QCOMPARE(testing::raisedNumber([] { GetFileIconKey(QString::fromLatin1(kNoFilePath)); }), number);
-        QVERIFY(!large().contains(QStringLiteral("pctEmpty")));
-        QVERIFY(!small().contains(QStringLiteral("pctEmpty")));
-        // A row with a file of its own still gets its icons.
+        QCOMPARE(GetFileIconKey(QString::fromLatin1(kNoFilePath)), QStringLiteral("pctEmpty"));
+        QVERIFY(isBlank(large().icon(QStringLiteral("pctEmpty"))));
+        QCOMPARE(imageSize(small().icon(QStringLiteral("pctEmpty"))), QSize(16, 16));
+        // The fill goes on with the next row.
         QCOMPARE(GetFileIconKey(file(QStringLiteral("next.txt"))), typeName(QStringLiteral("next.txt")));
     }
 
