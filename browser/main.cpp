@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/guard.h"
 #include "core/options.h"
+#include "editing/frmcategory.h"
 #include "editing/frmcopyfile.h"
 #include "editing/frmnewdocument.h"
 #include "reports/reportcommands.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
 
     frmNewDocument::registerCommand();
     frmCopyFile::registerCommand();
+    frmCategory::registerCommand();
     ContactWindows::registerCommands();
     ReportCommands::registerCommands();
 

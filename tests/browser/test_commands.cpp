@@ -8,6 +8,7 @@
 #include "core/options.h"
 #include "core/selection.h"
 #include "core/windowcommands.h"
+#include "editing/frmcategory.h"
 #include "editing/frmcopyfile.h"
 #include "editing/frmnewdocument.h"
 #include "platform/messagebox.h"
@@ -138,6 +139,7 @@ private slots:
 
         frmNewDocument::registerCommand();
         frmCopyFile::registerCommand();
+        frmCategory::registerCommand();
         ContactWindows::registerCommands();
         ReportCommands::registerCommands();
 
@@ -179,6 +181,8 @@ private slots:
             {"mnuPopCopy", "frmCopyFile"},
             {"btnCopy", "frmCopyFile"},
             {"btnMove", "frmCopyFile"},
+            {"mnuCategoryOptions", "frmCategory"},
+            {"mnuPopCatEdit", "frmCategory"},
             {"mnuNewContact", "frmCorr"},
             {"btnNewContact", "frmCorr"},
             {"mnuAddressBook", "frmCoresp"},
