@@ -4,6 +4,7 @@
 #include "browser/docqueries.h"
 #include "browser/doclist.h"
 #include "browser/form2.h"
+#include "browser/relatedlist.h"
 #include "core/database.h"
 #include "core/guard.h"
 #include "core/windowcommands.h"
@@ -148,8 +149,9 @@ void TreeNodeClick(TreeNode *node)
     }
     glDocumentID = 0;
     DisableDocumentCommands();
-    // With no document selected the related list has nothing to show.
-    form.ListSusieti()->hide();
+    // With no document selected the related list empties and hides, and the
+    // document list takes its room back.
+    FillRelatedList();
 }
 
 void TreeMouseDown(qint16 button)

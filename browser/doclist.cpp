@@ -41,7 +41,8 @@ QString cellText(const QVariant &value)
 QDateTime wallClock(const QVariant &value)
 {
     if (value.metaType().id() == QMetaType::QString) {
-        const QString text = value.toString();
+        const QString stored = value.toString();
+        const QStringView text(stored);
         if (text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(10) == QLatin1Char(' ')) {
             const QDate date(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
             const QTime time(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt());
@@ -154,7 +155,7 @@ void fillRows(QSqlQuery &records, Keep keep, Third third)
                              dates.text(records.value(colDokRegistracData)),
                              cellText(records.value(colDokPastaba))};
             item.key = QStringLiteral("a") + Runtime::Str(qint64(Runtime::CLng(records.value(colRastasID))));
-            item.tag = path.isNull() ? QVariant() : path;
+            item.tag = path;
             item.icon = icon;
             item.smallIcon = icon;
             list.addItem(std::move(item));

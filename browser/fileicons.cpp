@@ -70,7 +70,7 @@ QString GetFileIconKey(const QString &Path)
 {
     const QString defaultKey = QLatin1String(kDefaultIconKey);
     ShellInfo::FindData found;
-    if (Path == QLatin1String(kNoFilePath) || !ShellInfo::findFile(Path, found)) {
+    if (Path == QLatin1String(kNoFilePath) || !ShellInfo::findFile(Path, found, ShellInfo::SearchError::Skip)) {
         AddDefaultIcon(defaultKey);
         return defaultKey;
     }

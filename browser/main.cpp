@@ -5,7 +5,10 @@
 #include "core/options.h"
 #include "editing/frmcategory.h"
 #include "editing/frmcopyfile.h"
+#include "editing/frmnew.h"
 #include "editing/frmnewdocument.h"
+#include "editing/frmrelated.h"
+#include "editing/frmreldescr.h"
 #include "reports/reportcommands.h"
 
 #include <QApplication>
@@ -28,6 +31,9 @@ int main(int argc, char **argv)
     frmNewDocument::registerCommand();
     frmCopyFile::registerCommand();
     frmCategory::registerCommand();
+    frmNew::registerCommand();
+    frmRelated::registerCommand();
+    frmRelDescr::registerCommand();
     ContactWindows::registerCommands();
     ReportCommands::registerCommands();
 

@@ -4,10 +4,40 @@
 #include <QSqlRecord>
 
 ChildRows::ChildRows(const Db::Connection &connection, const QString &table, const QString &parentColumn,
-                     QObject *parent)
+                     const QStringList &columns, QObject *parent)
     : BatchTable(connection, parent), m_parentColumn(parentColumn)
 {
     setTable(table);
+    for (const QString &column : columns) {
+        const int c = fieldIndex(column);
+        if (c >= 0)
+            setHeaderData(c, Qt::Horizontal, column);
+    }
+}
+
+ChildRows *ChildRows::contacts(const Db::Connection &connection, QObject *parent)
+{
+    return new ChildRows(connection, QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"),
+                         QStringLiteral("ContactID,CompanyName,Title,Dear,FullName,Address,City,StateOrProvince,"
+                                        "PostalCode,Region,Country,EmailName,Notes")
+                             .split(QLatin1Char(',')),
+                         parent);
+}
+
+ChildRows *ChildRows::phones(const Db::Connection &connection, QObject *parent)
+{
+    return new ChildRows(connection, QStringLiteral("tbl_Phones"), QStringLiteral("ContactID"),
+                         {QStringLiteral("PhoneID"), QStringLiteral("ContactID"), QStringLiteral("PhoneName"),
+                          QStringLiteral("PhoneNumber")},
+                         parent);
+}
+
+ChildRows *ChildRows::homePages(const Db::Connection &connection, QObject *parent)
+{
+    return new ChildRows(connection, QStringLiteral("tbl_HomePages"), QStringLiteral("ContactID"),
+                         {QStringLiteral("HomeID"), QStringLiteral("ContactID"), QStringLiteral("Description"),
+                          QStringLiteral("HomeWWW")},
+                         parent);
 }
 
 void ChildRows::loadFor(qint32 parentId)

@@ -9,9 +9,10 @@ class ChildRows : public BatchTable
     Q_OBJECT
 
 public:
-    // parentColumn names the contact the rows belong to.
+    // parentColumn names the contact the rows belong to; the columns head
+    // the grid as the table spells them (the server may fold their case).
     ChildRows(const Db::Connection &connection, const QString &table, const QString &parentColumn,
-              QObject *parent = nullptr);
+              const QStringList &columns, QObject *parent = nullptr);
 
     // Shows the rows of one contact (0: a contact not saved yet, so none);
     // rows added from now on belong to it (unless parentColumn is the
@@ -31,6 +32,11 @@ public:
     void setRowTexts(int row, const QList<QPair<QString, QString>> &texts);
     // The text a cell shows (Null as the empty text).
     QString text(int row, int column) const;
+
+    // The contacts, a contact's phones and its web pages.
+    static ChildRows *contacts(const Db::Connection &connection, QObject *parent);
+    static ChildRows *phones(const Db::Connection &connection, QObject *parent);
+    static ChildRows *homePages(const Db::Connection &connection, QObject *parent);
 
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool select() override;

@@ -36,6 +36,8 @@
 #include <QSqlRecord>
 #include <QStyle>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -185,9 +187,22 @@ frmCoresp::frmCoresp(QWidget *parent) : QDialog(parent)
     for (int i = 0; i <= 11; ++i) {
         QWidget *box;
         if (i == 5 || i == 11) {
-            box = new QPlainTextEdit(Frame2);
+            auto *text = new QPlainTextEdit(Frame2);
+            box = text;
             box->setMaximumHeight(i == 5 ? 48 : QWIDGETSIZE_MAX);
-            connect(static_cast<QPlainTextEdit *>(box), &QPlainTextEdit::textChanged, this, [this] {
+            if (i == 5) {
+                // The street keeps at most 50 characters, as the name boxes do.
+                connect(text, &QPlainTextEdit::textChanged, this, [text] {
+                    const int excess = text->document()->characterCount() - 1 - 50;
+                    if (excess <= 0)
+                        return;
+                    QTextCursor cursor = text->textCursor();
+                    cursor.movePosition(QTextCursor::End);
+                    cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, excess);
+                    cursor.removeSelectedText();
+                });
+            }
+            connect(text, &QPlainTextEdit::textChanged, this, [this] {
                 if (!m_binding)
                     bContactChanged = true;
             });
@@ -265,9 +280,9 @@ frmCoresp::frmCoresp(QWidget *parent) : QDialog(parent)
 void frmCoresp::Form_Load()
 {
     cnShape = Db::open(Db::ConnectionForm::Shaped);
-    m_contact = new ChildRows(cnShape, QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), this);
-    rsPhones = new ChildRows(cnShape, QStringLiteral("tbl_Phones"), QStringLiteral("ContactID"), this);
-    rsHomePages = new ChildRows(cnShape, QStringLiteral("tbl_HomePages"), QStringLiteral("ContactID"), this);
+    m_contact = ChildRows::contacts(cnShape, this);
+    rsPhones = ChildRows::phones(cnShape, this);
+    rsHomePages = ChildRows::homePages(cnShape, this);
     grdDataGrid->setModel(rsPhones);
     dgrHP->setModel(rsHomePages);
     for (QTableView *grid : {grdDataGrid, dgrHP}) {

@@ -198,10 +198,17 @@ frmCorr::frmCorr(QWidget *parent) : QDialog(parent)
 
 void frmCorr::Form_Load()
 {
-    m_connection = Db::open(Db::ConnectionForm::Shaped);
-    m_contact = new ChildRows(m_connection, QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), this);
-    m_phones = new ChildRows(m_connection, QStringLiteral("tbl_Phones"), QStringLiteral("ContactID"), this);
-    m_homePages = new ChildRows(m_connection, QStringLiteral("tbl_HomePages"), QStringLiteral("ContactID"), this);
+    try {
+        m_connection = Db::open(Db::ConnectionForm::Shaped);
+    } catch (const AppError &error) {
+        // The contact data control reports its failure; the loading then
+        // ends with it.
+        MsgBox(QStringLiteral("Data error event hit err:") + error.description());
+        throw;
+    }
+    m_contact = ChildRows::contacts(m_connection, this);
+    m_phones = ChildRows::phones(m_connection, this);
+    m_homePages = ChildRows::homePages(m_connection, this);
     grdDataGrid->setModel(m_phones);
     AddNewContactRecord();
     grdDataGrid->setColumnHidden(0, true);

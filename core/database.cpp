@@ -37,6 +37,7 @@ struct ConnectionState {
     quint64 useCounter = 0;
     int transactionDepth = 0;
     bool postgres = false;
+    QString fileIdentity;  // SQLite: the register file the connection opened
 };
 
 thread_local std::unordered_map<QString, ConnectionState> tStates;
@@ -213,16 +214,23 @@ Connection openSpec(const ConnectionSpec &requested)
 
     if (QSqlDatabase::contains(connection.m_name)) {
         const bool alive = QSqlDatabase::database(connection.m_name, false).isOpen()
-                           && (postgres || detail::sqliteFileStillThere(location));
+                           && (postgres || (!stateOf(connection.m_name).fileIdentity.isEmpty()
+                                            && stateOf(connection.m_name).fileIdentity
+                                                   == detail::sqliteFileIdentity(location)));
         if (alive)
             return connection;
         dropConnection(connection.m_name);
     }
+    // Taken before the open, so that a file replaced meanwhile is not taken
+    // for the one opened.
+    const QString identity = postgres ? QString() : detail::sqliteFileIdentity(location);
     if (postgres)
         openPostgres(connection.m_name, location);
     else
         detail::openSQLite(connection.m_name, location);
-    stateOf(connection.m_name).postgres = postgres;
+    ConnectionState &state = stateOf(connection.m_name);
+    state.postgres = postgres;
+    state.fileIdentity = identity;
     return connection;
 }
 

@@ -19,7 +19,9 @@ QSqlDatabase openSQLite(const QString &name, const QString &path);
 void prepareSQLite(QSqlDatabase &db);
 // Runs a schema script on an open connection (see Db::runSchemaScript).
 void runScript(QSqlDatabase &db, const QString &provider, const QString &scriptText);
-// Whether the pooled SQLite file still exists (a register replaced or removed
-// behind a pooled connection must be opened anew).
-bool sqliteFileStillThere(const QString &path);
+// The identity of a register file (its device and inode), the empty text
+// when there is no file. A pooled connection is reused only while its file is
+// still the one it opened: a register removed, or replaced by another file at
+// the same path, is opened anew.
+QString sqliteFileIdentity(const QString &path);
 }

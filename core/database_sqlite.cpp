@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace Db {
 
@@ -74,7 +75,13 @@ void detail::prepareSQLite(QSqlDatabase &db)
         throw openError(kSQLite, q.lastError().text());
 }
 
-bool detail::sqliteFileStillThere(const QString &path) { return QFileInfo(path).isFile(); }
+QString detail::sqliteFileIdentity(const QString &path)
+{
+    struct stat entry;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &entry) != 0 || !S_ISREG(entry.st_mode))
+        return QString();
+    return QString::number(quint64(entry.st_dev)) + QLatin1Char(':') + QString::number(quint64(entry.st_ino));
+}
 
 QSqlDatabase detail::openSQLite(const QString &name, const QString &location)
 {

@@ -6,9 +6,11 @@
 #include "platform/appfolders.h"
 #include "platform/controls.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QStyle>
 #include <cmath>
 
 namespace {
@@ -54,17 +56,26 @@ QIcon loadIconImage(const QString &file, int size)
     return QIcon(QPixmap::fromImage(chosen));
 }
 
+// The system's default icon size, asked for by the requests 0 and below -5.
+int defaultIconSize()
+{
+    const QStyle *style = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::style() : nullptr;
+    const int size = style ? style->pixelMetric(QStyle::PM_LargeIconSize) : 0;
+    return size > 0 ? size : 32;
+}
+
 // The icon size for a request, or false when no icon is to be loaded.
 bool iconLoadSize(const GPicTool &tool, qint32 request, int &size)
 {
     switch (request) {
+    case GPicTool::kPictureLoader: return false;
     case GPicTool::kOwnSize: size = 0; return true;
     case GPicTool::kSmall: size = 16; return true;
     case GPicTool::kLarge: size = 48; return true;
     case GPicTool::kShellSize: size = tool.GetShellIconSize(); return true;
     default:
-        size = request;
-        return request >= 1;
+        size = request >= 1 ? request : defaultIconSize();
+        return true;
     }
 }
 
@@ -236,14 +247,14 @@ StdPicture GPicTool::LoadAnyResPicture(const QVariant &id, qint16 kind, qint32 s
 {
     if (!gUtility().IsExe() && !(kind == kResIcon && sizeRequest != kPictureLoader))
         return loadResPicture(id, kind);
+    // The first attempt always asks for an icon; -1 counts as 0 here.
     int size = 0;
-    if (iconLoadSize(*this, sizeRequest, size)) {
-        const QString path = resourcePath(resourceName(id) + QStringLiteral(".ico"));
-        if (QFileInfo::exists(path)) {
-            const QIcon icon = loadIconImage(path, size);
-            if (!icon.isNull())
-                return IconToPicture(icon);
-        }
+    iconLoadSize(*this, sizeRequest == kPictureLoader ? 0 : sizeRequest, size);
+    const QString path = resourcePath(resourceName(id) + QStringLiteral(".ico"));
+    if (QFileInfo::exists(path)) {
+        const QIcon icon = loadIconImage(path, size);
+        if (!icon.isNull())
+            return IconToPicture(icon);
     }
     return loadResPicture(id, kind);
 }

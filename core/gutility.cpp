@@ -244,8 +244,10 @@ qint32 GUtility::FindString(const QString &text, const QString &sought, qint32 s
         if (!wholeWord || IsWholeWord(text, position, length))
             return position;
         if (backward) {
-            // Go on with the matches that end before this one begins.
-            start = position - 1;
+            // Go on with the matches that end before this one begins. An
+            // empty text sought is found just after the start, so the start
+            // goes back by two, or the search would never end.
+            start = position - (length > 0 ? 1 : 2);
             if (start < 1)
                 return 0;
         } else {
@@ -295,7 +297,8 @@ qint32 GUtility::InStrR(const QVariant &first, const QVariant &second, const QVa
 
 bool GUtility::IsWholeWord(const QString &text, qint32 position, qint32 length) const
 {
-    if (position >= 2 && !isWordSeparator(text.at(position - 2)))
+    // Beyond the end of the text there is no word to touch.
+    if (position >= 2 && position - 2 < text.size() && !isWordSeparator(text.at(position - 2)))
         return false;
     const qint64 after = qint64(position) + length;
     if (after > text.size())

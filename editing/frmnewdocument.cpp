@@ -1,5 +1,6 @@
 #include "frmnewdocument.h"
 
+#include "editing/docformparts.h"
 #include "editing/officedocs.h"
 #include "editing/regindex.h"
 
@@ -98,13 +99,6 @@ QVariant integerOrNull(const QVariant &value)
     return Runtime::CLng(value);
 }
 
-QLabel *label(const QString &name, const QString &caption)
-{
-    auto *l = new QLabel(caption);
-    l->setObjectName(name);
-    return l;
-}
-
 }  // namespace
 
 frmNewDocument &frmNewDocument::instance()
@@ -186,50 +180,23 @@ void frmNewDocument::buildControls()
     Adodc4->setObjectName(QStringLiteral("Adodc4"));
 
     // General
-    auto *general = new QWidget;
-    auto *generalLayout = new QGridLayout(general);
-    generalLayout->addWidget(label(QStringLiteral("lblLabels(7)"), QStringLiteral("Description:")), 0, 0);
-    generalLayout->addWidget(txtFields[4], 0, 1, 1, 2);
-    generalLayout->addWidget(label(QStringLiteral("lblLabels(8)"), QStringLiteral("Sender/Receiver:")), 1, 0);
-    generalLayout->addWidget(cmbSender, 1, 1, 1, 2);
-    generalLayout->addWidget(label(QStringLiteral("lblLabels(14)"), QStringLiteral("Location:")), 2, 0);
-    generalLayout->addWidget(txtFields[5], 2, 1, 1, 2);
-
-    auto *Frame1 = new QGroupBox(QStringLiteral("Date, Index"));
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto *dates = new QGridLayout(Frame1);
-    dates->addWidget(label(QStringLiteral("lblLabels(1)"), QStringLiteral("Send/Receive Date:")), 0, 0);
-    dates->addWidget(txtFields[1], 0, 1);
-    dates->addWidget(label(QStringLiteral("lblLabels(2)"), QStringLiteral("Registration Date:")), 1, 0);
-    dates->addWidget(txtFields[2], 1, 1);
-    dates->addWidget(label(QStringLiteral("lblLabels(3)"), QStringLiteral("Registration Index:")), 2, 0);
-    dates->addWidget(txtFields[3], 2, 1);
-    generalLayout->addWidget(Frame1, 3, 0, 2, 2);
-
-    auto *Frame2 = new QGroupBox(QStringLiteral("Category"));
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    auto *categories = new QVBoxLayout(Frame2);
-    categories->addWidget(cmbCategory);
-    categories->addWidget(cmbSubCategory);
-    generalLayout->addWidget(Frame2, 3, 2);
-
-    auto *fraDirection = new QGroupBox(QStringLiteral("Direction"));
-    fraDirection->setObjectName(QStringLiteral("fraDirection"));
-    auto *directions = new QGridLayout(fraDirection);
-    const QStringList captions = {QStringLiteral("Inner"), QStringLiteral("Outgoing"), QStringLiteral("Incoming"),
-                                  QStringLiteral("Other")};
+    DocFormParts::GeneralPage parts;
+    parts.description = txtFields[4];
+    parts.sender = cmbSender;
+    parts.location = txtFields[5];
+    parts.sendDate = txtFields[1];
+    parts.registrationDate = txtFields[2];
+    parts.registrationIndex = txtFields[3];
+    parts.category = cmbCategory;
+    parts.subCategory = cmbSubCategory;
+    parts.hidden = {txtFields[0], txtFields[7]};
+    QWidget *general = DocFormParts::buildGeneralPage(parts, Option);
     for (int i = 1; i <= 4; ++i) {
-        Option[i] = new QRadioButton(captions.at(i - 1));
-        Option[i]->setObjectName(QStringLiteral("Option(%1)").arg(i));
-        directions->addWidget(Option[i], (i - 1) / 2, (i - 1) % 2);
         connect(Option[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 guarded([&] { Option_Click(i); });
         });
     }
-    generalLayout->addWidget(fraDirection, 4, 2);
-    generalLayout->addWidget(txtFields[0], 5, 0);
-    generalLayout->addWidget(txtFields[7], 5, 1);
     SSTab1->addTab(general, QStringLiteral("General"));
 
     // Tickler
@@ -466,17 +433,9 @@ void frmNewDocument::createWith(QPushButton *button)
 
 void frmNewDocument::cmdAddExisting_Click()
 {
-    const QString noted = QDir::currentPath();
-    OPENFILENAME request;
-    request.hwndOwner = winId();
-    request.lpstrTitle = QStringLiteral("Select Document");
-    request.lpstrInitialDir = noted;
-    request.lpstrFilter = QStringLiteral("All files (*.*)") + QChar(0) + QStringLiteral("*.*");
-    const QString chosen = ShowOpenDialog(request);
-    if (chosen.isEmpty())
-        return;
-    txtFields[5]->setText(chosen);
-    QDir::setCurrent(noted);
+    const QString chosen = DocFormParts::pickExistingDocument(this, QStringLiteral("Select Document"));
+    if (!chosen.isEmpty())
+        txtFields[5]->setText(chosen);
 }
 
 void frmNewDocument::storeDocument()

@@ -22,7 +22,7 @@ struct RunResult {
 // Starts a program and does not wait (the desktop's opener, a viewer).
 bool startDetached(const QString &program, const QStringList &arguments);
 // Runs a program to its end, at most timeoutMs; a program still running then
-// is killed and reported as not finished.
+// is killed, with every process it started, and reported as not finished.
 RunResult run(const QString &program, const QStringList &arguments, int timeoutMs,
               const QString &workingDirectory = QString());
 // The full path of a program found on PATH, or the empty text.

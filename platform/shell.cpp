@@ -1,8 +1,11 @@
 #include "shell.h"
 
+#include "platform/profile.h"
+
 #include "platform/launcher.h"
 #include "platform/messagebox.h"
 #include "platform/office.h"
+#include "platform/profile.h"
 #include "platform/runtime.h"
 #include "platform/shellinfo.h"
 #include "platform/syserror.h"
@@ -21,7 +24,6 @@
 #include <QMimeDatabase>
 #include <QProgressDialog>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -413,8 +415,10 @@ qint32 openLink(const QString &link)
 // The address an internet shortcut points at.
 QString shortcutTarget(const QString &path)
 {
-    QSettings shortcut(path, QSettings::IniFormat);
-    QString url = shortcut.value(QStringLiteral("InternetShortcut/URL")).toString().trimmed();
+    // Our own profile reader: a settings reader would take a URL holding
+    // commas for a list.
+    QString url;
+    Profile::getString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), &url, 65536, path);
     if (!url.isEmpty() && schemeOf(url).isEmpty())
         url.prepend(QStringLiteral("http://"));
     return url;

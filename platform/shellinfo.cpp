@@ -37,21 +37,21 @@ QString withoutFinalSlash(QString path)
     return path;
 }
 
-bool isShortcut(const QFileInfo &info, bool isLink)
+bool isShortcut(const QString &name, bool isLink)
 {
-    return isLink || info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0;
+    return isLink || name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
 }
 
-QString displayNameOf(const QString &path, bool isRoot)
+// `name` is the item's file name, the display name of all but a drive.
+QString displayNameOf(const QString &path, const QString &name, bool isRoot)
 {
-    const QString clean = withoutFinalSlash(path);
-    return isRoot ? QStorageInfo(clean).displayName() : QFileInfo(clean).fileName();
+    return isRoot ? QStorageInfo(withoutFinalSlash(path)).displayName() : name;
 }
 
 // A name's type comes from its extension, as the old shell's type names did
 // (an extension's type is looked up once); a name without one is matched
 // whole, and an existing file whose name says nothing by its content.
-QMimeType mimeTypeOf(const QFileInfo &info, bool isFolder, bool isRoot, bool byNameOnly)
+QMimeType mimeTypeOf(const QFileInfo &info, const QString &name, bool isFolder, bool isRoot, bool byNameOnly)
 {
     const QMimeDatabase &database = mimeDatabase();
     if (isRoot) {
@@ -61,7 +61,6 @@ QMimeType mimeTypeOf(const QFileInfo &info, bool isFolder, bool isRoot, bool byN
     }
     if (isFolder)
         return database.mimeTypeForName(QStringLiteral("inode/directory"));
-    const QString name = info.fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     QMimeType byName;
     if (dot > 0 && dot < name.size() - 1) {
@@ -136,7 +135,7 @@ QIcon sizedIcon(const QIcon &icon, quint32 flags, bool isLink)
 // The read-only mark is the old file attribute: no one may write the file.
 bool readOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
-quint32 shellAttributesOf(const QFileInfo &info, bool isFolder, bool isLink, bool readOnly)
+quint32 shellAttributesOf(const QString &name, bool isFolder, bool isLink, bool readOnly)
 {
     quint32 attributes = ShellInfo::ItemFileSystem | ShellInfo::ItemCanCopy | ShellInfo::ItemCanMove
                          | ShellInfo::ItemCanRename | ShellInfo::ItemCanDelete;
@@ -144,7 +143,7 @@ quint32 shellAttributesOf(const QFileInfo &info, bool isFolder, bool isLink, boo
         attributes |= ShellInfo::ItemFolder;
     if (isLink)
         attributes |= ShellInfo::ItemLink;
-    if (info.fileName().startsWith(u'.'))
+    if (name.startsWith(u'.'))
         attributes |= ShellInfo::ItemHidden;
     if (readOnly)
         attributes |= ShellInfo::ItemReadOnly;
@@ -285,13 +284,14 @@ quintptr getFileInfo(const QString &path, quint32 fileAttributes, FileInfo &info
     const bool isFolder = entry.isFolder;
     // Only a folder that is there can be the root of a file system.
     const bool isRoot = entry.exists && entry.isFolder && isDriveRoot(path);
-    const bool shortcut = isShortcut(file, entry.isLink);
+    const QString name = file.fileName();
+    const bool shortcut = isShortcut(name, entry.isLink);
 
     if (flags & DisplayName)
-        info.displayName = displayNameOf(path, isRoot).left(259);
+        info.displayName = displayNameOf(path, name, isRoot).left(259);
     QMimeType mime;
     if (flags & (TypeName | Icon)) {
-        mime = mimeTypeOf(file, isFolder, isRoot, byAttributes);
+        mime = mimeTypeOf(file, name, isFolder, isRoot, byAttributes);
         if (flags & TypeName)
             info.typeName = (shortcut ? QStringLiteral("Shortcut") : commentOf(mime)).left(79);
     }
@@ -299,7 +299,7 @@ quintptr getFileInfo(const QString &path, quint32 fileAttributes, FileInfo &info
         info.icon = sizedIcon(themeIcon(mime, isFolder, flags & OpenIcon, file, entry.exists),
                               flags, shortcut);
     if (flags & Attributes)
-        info.attributes = shellAttributesOf(file, isFolder, entry.isLink, entry.readOnly);
+        info.attributes = shellAttributesOf(name, isFolder, entry.isLink, entry.readOnly);
     return 1;
 }
 
@@ -324,13 +324,14 @@ qint32 specialFolderLocation(int folder, ItemIdList *list)
     return 0;
 }
 
-bool findFile(const QString &path, FindData &data)
+bool findFile(const QString &path, FindData &data, SearchError error)
 {
     const QByteArray name = QFile::encodeName(path);
     struct statx entry;
     if (path.isEmpty()
         || ::statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &entry) != 0) {
-        SysError::setLastError(SysError::fromErrnoForPath(path.isEmpty() ? ENOENT : errno, path));
+        if (error == SearchError::Report)
+            SysError::setLastError(SysError::fromErrnoForPath(path.isEmpty() ? ENOENT : errno, path));
         return false;
     }
     data = FindData();
@@ -343,7 +344,7 @@ bool findFile(const QString &path, FindData &data)
     data.attributes |= isFolder ? FileDirectory : FileArchive;
     if (!isFolder && readOnlyMode(entry.stx_mode))
         data.attributes |= FileReadOnly;
-    data.fileName = QFileInfo(path).fileName();
+    data.fileName = path.mid(path.lastIndexOf(u'/') + 1);
     if (data.fileName.startsWith(u'.'))
         data.attributes |= FileHidden;
     data.lastWriteTime = fileTimeOf(entry.stx_mtime);

@@ -101,7 +101,9 @@ qint32 specialFolderLocation(int folder, ItemIdList *list);
 bool isDriveRoot(const QString &path);
 
 // The file search of one exact name (no wildcards): true and the entry's data
-// when it exists; otherwise false with the last error set (2, 3, ...).
+// when it exists; otherwise false with the last error set (2, 3, ...). A
+// caller that only tests for the entry skips the error: telling a missing
+// folder (3) from a missing file (2) costs a second look at the disk.
 struct FindData {
     quint32 attributes = 0;
     qint64 creationTime = 0;    // file times: 100 ns since 1601-01-01 UTC
@@ -110,7 +112,8 @@ struct FindData {
     quint64 length = 0;
     QString fileName;
 };
-bool findFile(const QString &path, FindData &data);
+enum class SearchError { Report, Skip };
+bool findFile(const QString &path, FindData &data, SearchError error = SearchError::Report);
 
 // A moment as a file time, and back.
 qint64 toFileTime(const QDateTime &moment);

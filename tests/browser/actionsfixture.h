@@ -35,12 +35,13 @@ inline QString writeFile(const QString &path, const QByteArray &content = "text"
 }
 
 // Category "Letters" (subcategory "Private") and "Orders"; contacts Adams
-// and Baker. Documents, all in "Letters", every file in one folder:
-//   offer   offer.txt, direction 3 (Incoming), with the related documents
+// and Baker. Documents, all in "Letters", every file in one folder (with
+// their registration indexes and notes):
+//   offer   offer.txt, direction 3 (Incoming), L-2, "urgent", with the related documents
 //           reply (reply.txt, Baker, 5 March 2024) and memo (no description,
 //           contact, date or file);
-//   letter  letter.txt, direction 3, no related documents;
-//   note    no file, direction 1 (Inner).
+//   letter  letter.txt, direction 3, L-10, "answered", no related documents;
+//   note    no file, direction 1 (Inner), L-3, "keep".
 struct Scene {
     explicit Scene(const TestRegister &reg) : reg(reg)
     {
@@ -52,9 +53,9 @@ struct Scene {
         offerFile = writeFile(files.filePath(QStringLiteral("offer.txt")));
         replyFile = writeFile(files.filePath(QStringLiteral("reply.txt")));
         letterFile = writeFile(files.filePath(QStringLiteral("letter.txt")));
-        offer = addDocument("Offer", offerFile, 3, moment(2024, 3, 1), adams);
-        letter = addDocument("Letter", letterFile, 3, moment(2024, 3, 2), baker);
-        note = addDocument("Note", QVariant(), 1, moment(2024, 3, 3), adams);
+        offer = addDocument("Offer", offerFile, 3, moment(2024, 3, 1), adams, "L-2", "urgent");
+        letter = addDocument("Letter", letterFile, 3, moment(2024, 3, 2), baker, "L-10", "answered");
+        note = addDocument("Note", QVariant(), 1, moment(2024, 3, 3), adams, "L-3", "keep");
         reply = reg.insert(QStringLiteral("tbl_Sub_Documents"), {{QStringLiteral("RastasID"), offer},
                                                                   {QStringLiteral("SubDocDescript"), QStringLiteral("Reply")},
                                                                   {QStringLiteral("ContactID"), baker},
@@ -68,9 +69,11 @@ struct Scene {
     }
 
     qint32 addDocument(const char *title, const QVariant &path, int direction, const QDateTime &date,
-                       const QVariant &contact) const
+                       const QVariant &contact, const char *index, const char *notes) const
     {
         return reg.addDocument({{QStringLiteral("DokAntraste"), QString::fromUtf8(title)},
+                                {QStringLiteral("DokRegistracIndeksas"), QString::fromUtf8(index)},
+                                {QStringLiteral("DokPastaba"), QString::fromUtf8(notes)},
                                 {QStringLiteral("RastoKel"), path},
                                 {QStringLiteral("KategID"), letters},
                                 {QStringLiteral("SubKategID"), 0},

@@ -7,10 +7,12 @@
 #include "contacts/contactwindows.h"
 #include "core/options.h"
 #include "core/selection.h"
-#include "core/windowcommands.h"
 #include "editing/frmcategory.h"
 #include "editing/frmcopyfile.h"
+#include "editing/frmnew.h"
 #include "editing/frmnewdocument.h"
+#include "editing/frmrelated.h"
+#include "editing/frmreldescr.h"
 #include "platform/messagebox.h"
 #include "platform/spooler.h"
 #include "platform/toolbar.h"
@@ -57,6 +59,8 @@ class CommandsTest : public QObject
     std::unique_ptr<Spooler::FakePrinters> printers;
     std::unique_ptr<testing::TestRegister> reg;
     std::unique_ptr<Form2> form;
+    qint32 document = 0;  // this month's letter
+    qint32 related = 0;   // its related document
 
     // Runs a command; a modal window it opens is recorded and closed as a
     // user would, a window left open beside the main window is recorded after
@@ -130,15 +134,20 @@ private slots:
         const qint32 letters = reg->addCategory(QStringLiteral("Letters"), QStringLiteral("LET"));
         const QDate today = QDate::currentDate();
         const QDate lastMonth = QDate(today.year(), today.month(), 1).addMonths(-1);
-        reg->addDocument({{QStringLiteral("DokAntraste"), QStringLiteral("Letter of this month")},
-                          {QStringLiteral("KategID"), letters},
-                          {QStringLiteral("DokRegistracData"), QDateTime(today, QTime(0, 0))}});
+        document = reg->addDocument({{QStringLiteral("DokAntraste"), QStringLiteral("Letter of this month")},
+                                     {QStringLiteral("KategID"), letters},
+                                     {QStringLiteral("DokRegistracData"), QDateTime(today, QTime(0, 0))}});
+        related = reg->insert(QStringLiteral("tbl_Sub_Documents"),
+                              {{QStringLiteral("RastasID"), document}, {QStringLiteral("SubDocDescript"), QStringLiteral("Annex")}});
         reg->addDocument({{QStringLiteral("DokAntraste"), QStringLiteral("Letter of last month")},
                           {QStringLiteral("KategID"), letters},
                           {QStringLiteral("DokRegistracData"), QDateTime(lastMonth, QTime(0, 0))}});
 
         frmNewDocument::registerCommand();
         frmCopyFile::registerCommand();
+        frmNew::registerCommand();
+        frmRelated::registerCommand();
+        frmRelDescr::registerCommand();
         frmCategory::registerCommand();
         ContactWindows::registerCommands();
         ReportCommands::registerCommands();
@@ -156,9 +165,13 @@ private slots:
         printers.reset();
         qputenv("HOME", savedHome);
     }
+    // This month's letter picked in the document list.
     void init()
     {
         resetSelectionState();
+        gsActiveList = QStringLiteral("ListDokSarasas");
+        glDocumentID = document;
+        gsDocDescription = QStringLiteral("Letter of this month");
         MessageBoxScript::takeShown();
     }
     void cleanup()
@@ -176,6 +189,8 @@ private slots:
             {"mnuNew", "frmNewDocument"},
             {"mnuPopCatNewDoc", "frmNewDocument"},
             {"btnNewDocument", "frmNewDocument"},
+            {"mnuRelated", "frmRelated"},
+            {"mnuPopRelated", "frmRelated"},
             {"mnuCopy", "frmCopyFile"},
             {"mnuMove", "frmCopyFile"},
             {"mnuPopCopy", "frmCopyFile"},
@@ -243,20 +258,14 @@ private slots:
     {
         QFETCH(QString, activeList);
         QFETCH(QString, window);
-        // Stand-ins for the two description dialogs, recording which one opens.
-        QStringList shown;
-        for (const QString &name : {QStringLiteral("frmNew"), QStringLiteral("frmRelDescr")})
-            registerWindowCommand(name, [&shown, name](QWidget *) { shown << name; });
         gsActiveList = activeList;
+        glSubDocumentID = related;
         for (const QString &item : {QStringLiteral("mnuShowDetails"), QStringLiteral("mnuPopDetails"),
                                     QStringLiteral("btnDetails")}) {
-            shown.clear();
             const Opened opened = runItem(item);
-            QVERIFY2(opened.name.isEmpty(), qPrintable(item));
-            QCOMPARE(shown, window.isEmpty() ? QStringList() : QStringList{window});
+            QCOMPARE(opened.name, window);
+            QCOMPARE(opened.modal, !window.isEmpty());
         }
-        registerWindowCommand(QStringLiteral("frmNew"), nullptr);
-        registerWindowCommand(QStringLiteral("frmRelDescr"), nullptr);
     }
 
     void importAsksItsQuestionFirst()

@@ -133,7 +133,8 @@ private slots:
                  (QStringList{kMarker, kMarker, Runtime::DateText(moment(2001, 11, 6, 14, 30)), kMarker}));
         QVERIFY(bareRow.subItems.at(2).contains(QLatin1String("30")));
         QCOMPARE(bareRow.key, QStringLiteral("a %1").arg(bare));
-        QVERIFY(bareRow.tag.isNull());
+        // Null as stored, not Empty.
+        QVERIFY(bareRow.tag.isValid() && bareRow.tag.isNull());
         QCOMPARE(bareRow.icon, QStringLiteral("pctEmpty"));
 
         QCOMPARE(countText(form), QStringLiteral("3 object(s)"));

@@ -6,6 +6,8 @@
 #include "browser/form2.h"
 #include "core/selection.h"
 #include "core/windowcommands.h"
+#include "platform/controls.h"
+#include "platform/listview.h"
 #include "platform/messagebox.h"
 #include "platform/toolbar.h"
 #include "platform/treeview.h"
@@ -251,6 +253,12 @@ private slots:
         form.cboDirection()->setCurrentIndex(2);
         glDocumentID = 7;
         item(form, "mnuPopOpen")->setEnabled(true);
+        // The related list of the document clicked before, under a shorter
+        // document list.
+        ListView &related = *form.ListSusieti();
+        related.addItem({QStringLiteral("Annex")});
+        related.show();
+        Twips::setHeight(&list, Twips::height(&tree) / 2);
         clickNode(tree, QStringLiteral("a%1").arg(letters));
         QCOMPARE(rowTexts(list), QStringList{"Outgoing letter"});
         QCOMPARE(gsNodeType, QStringLiteral("a"));
@@ -262,7 +270,9 @@ private slots:
         QVERIFY(item(form, "mnuDeleteCategory")->isEnabled());
         QVERIFY(!item(form, "mnuPopOpen")->isEnabled());
         QVERIFY(!item(form, "mnuOpen")->isEnabled());
-        QVERIFY(!form.ListSusieti()->isVisible());
+        QVERIFY(!related.isVisible());
+        QCOMPARE(related.count(), 0);
+        QCOMPARE(Twips::height(&list), Twips::height(&tree));
 
         // A subcategory takes its category from the parent.
         form.cboDirection()->setCurrentIndex(0);

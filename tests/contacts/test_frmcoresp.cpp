@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -258,6 +259,23 @@ private slots:
         QTest::keyClick(field(book, 10), Qt::Key_Escape);
         QTRY_VERIFY(!frmCoresp::exists());
         QCOMPARE(reg.db().scalar(QStringLiteral("SELECT EmailName FROM tbl_Contacts")).toString(), QStringLiteral("ada@example.org"));
+    }
+
+    void streetKeepsFiftyCharacters_data() { testing::addProviderRows(); }
+    void streetKeepsFiftyCharacters()
+    {
+        PM_TEST_REGISTER(reg);
+        testing::useRegister(reg);
+        reg.addContact(QStringLiteral("Adams"));
+        frmCoresp *book = open();
+        auto *street = control<QPlainTextEdit>(book, QStringLiteral("txtFields(5)"));
+        street->setFocus();
+        QTest::keyClicks(street, QString(60, QLatin1Char('s')));
+        QCOMPARE(street->toPlainText(), QString(50, QLatin1Char('s')));
+        MessageBoxScript::queue(vbYes);
+        book->close();
+        QTRY_VERIFY(!frmCoresp::exists());
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT Address FROM tbl_Contacts")).toString(), QString(50, QLatin1Char('s')));
     }
 
     void deleteRemovesTheContactAtOnce_data() { testing::addProviderRows(); }

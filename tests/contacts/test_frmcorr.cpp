@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -67,6 +68,20 @@ private slots:
         QTRY_VERIFY(!frmCorr::exists());
         QVERIFY(MessageBoxScript::shown().isEmpty());
         QCOMPARE(count(reg, QStringLiteral("tbl_Contacts")), 0);
+    }
+
+    void aRegisterThatCannotBeOpenedIsReportedAsADataError()
+    {
+        EnsureFirstRunOptions();
+        SetRegValue(QStringLiteral("Provider"), QStringLiteral("SQLite"));
+        SetRegValue(QStringLiteral("DbLocation"), QDir::temp().filePath(QStringLiteral("no-such-register.sqlite")));
+        frmCorr::showModal();
+        QVERIFY(!frmCorr::exists());
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 2);  // the data control's report, then the loading's failure
+        QVERIFY(shown[0].text.startsWith(QStringLiteral("Data error event hit err:")));
+        QCOMPARE(shown[0].text.mid(25), shown[1].text);
+        QCOMPARE(shown[0].style, int(vbOKOnly));
     }
 
     void escapeAfterTypingAsks_data()

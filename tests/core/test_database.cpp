@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <unistd.h>
 
 using testing::Row;
@@ -165,6 +166,27 @@ private slots:
         QVERIFY(QFile::remove(path));
         QCOMPARE(testing::raisedError([&] { Db::openSpec({QStringLiteral("SQLite"), path}); }).number(), -2147467259);
         QVERIFY(!QFile::exists(path));
+    }
+
+    void pooledConnectionFollowsAReplacedFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Parchdata.sqlite"));
+        const QString other = dir.filePath(QStringLiteral("other.sqlite"));
+        Db::createSQLiteRegister(path);
+        Db::createSQLiteRegister(other);
+        Db::openSpec({QStringLiteral("SQLite"), other})
+            .insertRow(QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), {{"FullName", "Zorro"}});
+        const QString count = QStringLiteral("SELECT count(*) FROM tbl_Contacts");
+        QCOMPARE(Db::openSpec({QStringLiteral("SQLite"), path}).scalar(count).toInt(), 0);
+        // Another register put in its place: reads and writes go to it.
+        QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+        const Db::Connection now = Db::openSpec({QStringLiteral("SQLite"), path});
+        QCOMPARE(now.scalar(count).toInt(), 1);
+        now.insertRow(QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), {{"FullName", "Adams"}});
+        Db::closeAll();
+        QCOMPARE(Db::openSpec({QStringLiteral("SQLite"), path}).scalar(count).toInt(), 2);
+        Db::closeAll();
     }
 
     void nullToValue_data()

@@ -183,6 +183,10 @@ private slots:
         QTest::newRow("icon by pixels") << "pic.ico" << 24 << int(Picture::Icon) << 24;
         QTest::newRow("icon, picture loader") << "pic.ico" << -1 << int(Picture::Icon) << 32;
         QTest::newRow("icon, extension in capitals") << "PIC2.ICO" << -3 << int(Picture::Icon) << 16;
+        // 16 stored first, then 48: the default size is neither.
+        QTest::newRow("icon, request 0 is the default size") << "def.ico" << 0 << int(Picture::Icon) << 32;
+        QTest::newRow("icon, below -5 is the default size") << "def.ico" << -6 << int(Picture::Icon) << 32;
+        QTest::newRow("icon, picture loader takes the first") << "def.ico" << -1 << int(Picture::Icon) << 16;
     }
     void loadingFiles()
     {
@@ -193,6 +197,7 @@ private slots:
         QVERIFY(square(40, Qt::yellow).save(env.path(QStringLiteral("pic.bmp")), "BMP"));
         writeIco(env.path(QStringLiteral("pic.ico")), {32, 16});
         writeIco(env.path(QStringLiteral("PIC2.ICO")), {32, 16});
+        writeIco(env.path(QStringLiteral("def.ico")), {16, 48});
         const StdPicture picture = gPicTool().LoadAnyPicture(env.path(file), request);
         QVERIFY(picture);
         QCOMPARE(int(picture->Type()), kind);
@@ -232,11 +237,12 @@ private slots:
         QCOMPARE(small->Type(), Picture::Icon);
         QCOMPARE(pixelWidth(small), 16);
         QCOMPARE(pixelWidth(tool.LoadAnyResPicture(QStringLiteral("snow"), GPicTool::kResIcon, 32)), 32);
-        // The picture loader's icon: the first image as stored.
-        QCOMPARE(pixelWidth(tool.LoadAnyResPicture(QStringLiteral("snow"), GPicTool::kResIcon, -1)), 16);
+        // -1 asks for the default size here, not for the first image (16) as stored.
+        QCOMPARE(pixelWidth(tool.LoadAnyResPicture(QStringLiteral("snow"), GPicTool::kResIcon, -1)), 32);
+        QCOMPARE(pixelWidth(tool.LoadAnyResPicture(QStringLiteral("snow"), GPicTool::kResBitmap, 0)), 32);
         QCOMPARE(testing::raisedNumber([&] { tool.LoadAnyResPicture(QStringLiteral("nothing"), GPicTool::kResIcon, -3); }), 326);
         QCOMPARE(testing::raisedNumber([&] { tool.LoadAnyResPicture(101, GPicTool::kResBitmap, -1); }), 326);
-        QCOMPARE(testing::raisedNumber([&] { tool.LoadAnyResPicture(QStringLiteral("snow"), 7, -1); }),
+        QCOMPARE(testing::raisedNumber([&] { tool.LoadAnyResPicture(QStringLiteral("nothing"), 7, -1); }),
                  RuntimeErr::InvalidArgument);
     }
 };

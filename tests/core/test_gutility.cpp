@@ -126,6 +126,9 @@ private slots:
         QTest::newRow("whole word backward, none") << "cats bobcat" << "cat" << 11 << 6 << 0;
         QTest::newRow("whole word separators") << "a?cat!b" << "cat" << 1 << 4 << 3;
         QTest::newRow("whole word, empty sought ends") << "abc" << "" << 1 << 4 << 0;
+        QTest::newRow("whole word backward, empty sought ends") << "xy" << "" << 2 << 6 << 0;
+        // An empty text sought backward from beyond the text is found there.
+        QTest::newRow("whole word backward, empty sought beyond the text") << "xy" << "" << 5 << 6 << 6;
     }
     void searches()
     {

@@ -151,6 +151,8 @@ private slots:
         QVERIFY(testing::writeFile(work.filePath("site.url"), "[InternetShortcut]\r\nURL=https://example.org/a b\r\n"));
         QVERIFY(testing::writeFile(work.filePath("bare.url"), "[InternetShortcut]\r\nURL=www.example.org\r\n"));
         QVERIFY(testing::writeFile(work.filePath("local.url"), "[InternetShortcut]\r\nURL=file:///etc/passwd\r\n"));
+        QVERIFY(testing::writeFile(work.filePath("commas.url"),
+                                   "[InternetShortcut]\r\nURL=https://example.org/map?at=54.68,25.27;z=3\r\n"));
         Launcher::Recorder recorder;
         QVERIFY(Shell::execute(nullptr, "open", work.filePath("letter.txt")) > 32);
         QVERIFY(Shell::execute(nullptr, "Open", "letter.txt", QString(), work.path()) > 32);
@@ -158,12 +160,14 @@ private slots:
         QVERIFY(Shell::execute(nullptr, "open", work.filePath("site.url")) > 32);
         QVERIFY(Shell::execute(nullptr, "open", work.filePath("bare.url")) > 32);
         QCOMPARE(Shell::execute(nullptr, "open", work.filePath("local.url")), Shell::SE_ERR_ACCESSDENIED);
+        QVERIFY(Shell::execute(nullptr, "open", work.filePath("commas.url")) > 32);
         QCOMPARE(Shell::execute(nullptr, "open", "javascript:alert(1)"), Shell::SE_ERR_ACCESSDENIED);
         QCOMPARE(Shell::execute(nullptr, "open", work.filePath("missing.txt")), Shell::SE_ERR_FNF);
         QCOMPARE(Shell::execute(nullptr, "explore", work.filePath("letter.txt")), Shell::SE_ERR_NOASSOC);
 
         const QStringList expected = {work.filePath("letter.txt"), work.filePath("letter.txt"),
-                                      "mailto:someone@example.org", "https://example.org/a%20b", "http://www.example.org"};
+                                      "mailto:someone@example.org", "https://example.org/a%20b", "http://www.example.org",
+                                      "https://example.org/map?at=54.68,25.27;z=3"};
         QCOMPARE(recorder.started().size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
             QCOMPARE(recorder.started().at(i).program, QString("xdg-open"));

@@ -1,0 +1,85 @@
+#include "docformparts.h"
+
+#include "core/shelldialogs.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace DocFormParts {
+
+QLabel *label(const QString &name, const QString &caption)
+{
+    auto *l = new QLabel(caption);
+    l->setObjectName(name);
+    return l;
+}
+
+QWidget *buildGeneralPage(const GeneralPage &parts, QRadioButton *(&Option)[5])
+{
+    auto *page = new QWidget;
+    auto *layout = new QGridLayout(page);
+    const int c = parts.icon ? 1 : 0;  // the icon takes the first column
+    if (parts.icon)
+        layout->addWidget(parts.icon, 0, 0, 3, 1, Qt::AlignTop | Qt::AlignLeft);
+    layout->addWidget(label(QStringLiteral("lblLabels(7)"), QStringLiteral("Description:")), 0, c);
+    layout->addWidget(parts.description, 0, c + 1, 1, 2);
+    layout->addWidget(label(QStringLiteral("lblLabels(8)"), QStringLiteral("Sender/Receiver:")), 1, c);
+    layout->addWidget(parts.sender, 1, c + 1, 1, 2);
+    layout->addWidget(label(QStringLiteral("lblLabels(14)"), QStringLiteral("Location:")), 2, c);
+    layout->addWidget(parts.location, 2, c + 1, 1, 2);
+
+    auto *Frame1 = new QGroupBox(QStringLiteral("Date, Index"));
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *dates = new QGridLayout(Frame1);
+    dates->addWidget(label(QStringLiteral("lblLabels(1)"), QStringLiteral("Send/Receive Date:")), 0, 0);
+    dates->addWidget(parts.sendDate, 0, 1);
+    dates->addWidget(label(QStringLiteral("lblLabels(2)"), QStringLiteral("Registration Date:")), 1, 0);
+    dates->addWidget(parts.registrationDate, 1, 1);
+    dates->addWidget(label(QStringLiteral("lblLabels(3)"), QStringLiteral("Registration Index:")), 2, 0);
+    dates->addWidget(parts.registrationIndex, 2, 1);
+    layout->addWidget(Frame1, 3, 0, 2, c + 2);
+
+    auto *Frame2 = new QGroupBox(QStringLiteral("Category"));
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *categories = new QVBoxLayout(Frame2);
+    categories->addWidget(parts.category);
+    categories->addWidget(parts.subCategory);
+    layout->addWidget(Frame2, 3, c + 2);
+
+    auto *fraDirection = new QGroupBox(QStringLiteral("Direction"));
+    fraDirection->setObjectName(QStringLiteral("fraDirection"));
+    auto *directions = new QGridLayout(fraDirection);
+    const QStringList captions = {QStringLiteral("Inner"), QStringLiteral("Outgoing"), QStringLiteral("Incoming"),
+                                  QStringLiteral("Other")};
+    for (int i = 1; i <= 4; ++i) {
+        Option[i] = new QRadioButton(captions.at(i - 1));
+        Option[i]->setObjectName(QStringLiteral("Option(%1)").arg(i));
+        directions->addWidget(Option[i], (i - 1) / 2, (i - 1) % 2);
+    }
+    layout->addWidget(fraDirection, 4, c + 2);
+    for (int i = 0; i < parts.hidden.size(); ++i) {
+        parts.hidden[i]->hide();
+        layout->addWidget(parts.hidden[i], 5, i);
+    }
+    return page;
+}
+
+QString pickExistingDocument(QWidget *owner, const QString &title)
+{
+    const QString noted = QDir::currentPath();
+    OPENFILENAME request;
+    request.hwndOwner = owner ? owner->winId() : 0;
+    request.lpstrTitle = title;
+    request.lpstrInitialDir = noted;
+    request.lpstrFilter = QStringLiteral("All files (*.*)") + QChar(0) + QStringLiteral("*.*");
+    const QString chosen = ShowOpenDialog(request);
+    if (!chosen.isEmpty())
+        QDir::setCurrent(noted);
+    return chosen;
+}
+
+}  // namespace DocFormParts

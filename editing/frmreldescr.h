@@ -1,0 +1,30 @@
+#pragma once
+// The Related Document Description dialog: edits the description, the
+// send/receive date and the sender or receiver of the related document
+// selected in the main window's related list.
+//
+// One instance per process at a time: instance() loads it, showModal() shows
+// it and unloads it when it closes.
+#include "editing/relateddocdialog.h"
+
+class frmRelDescr : public RelatedDocDialog
+{
+    Q_OBJECT
+
+public:
+    // The loaded dialog, loading it on first use; raises AppError when the
+    // loading fails (there is no dialog then).
+    static frmRelDescr &instance();
+    static bool isLoadedInstance();
+    // Shows the dialog modally over owner; a failed loading is reported and
+    // shows nothing.
+    static void showModal(QWidget *owner);
+
+    // Lets the main window's commands show the dialog.
+    static void registerCommand();
+
+private:
+    explicit frmRelDescr(QWidget *parent);
+    void Form_Load() override;
+    void unloaded() override;
+};
