@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/guard.h"
 #include "core/options.h"
+#include "editing/frmcategory.h"
 #include "editing/frmcopyfile.h"
 #include "editing/frmnew.h"
 #include "editing/frmnewdocument.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
 
     frmNewDocument::registerCommand();
     frmCopyFile::registerCommand();
+    frmCategory::registerCommand();
     frmNew::registerCommand();
     frmRelated::registerCommand();
     frmRelDescr::registerCommand();
