@@ -6,6 +6,7 @@
 #include "editing/frmcategory.h"
 #include "editing/frmcopyfile.h"
 #include "editing/frmnew.h"
+#include "editing/frmnewcategory.h"
 #include "editing/frmnewdocument.h"
 #include "editing/frmrelated.h"
 #include "editing/frmreldescr.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     frmNewDocument::registerCommand();
     frmCopyFile::registerCommand();
     frmCategory::registerCommand();
+    frmNewCategory::registerCommand();
     frmNew::registerCommand();
     frmRelated::registerCommand();
     frmRelDescr::registerCommand();

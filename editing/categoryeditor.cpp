@@ -128,6 +128,31 @@ void CategoryEditor::boxesIntoCategoryRow()
     }
 }
 
+void CategoryEditor::saveCategoryAndRows()
+{
+    const bool isNew = m_category->rowCount() > 0 && categoryKey().isNull();
+    bool gridSent = false;
+    try {
+        Db::Transaction batch(m_connection);
+        boxesIntoCategoryRow();
+        m_category->submitBatch();
+        m_grid->writePending();
+        gridSent = true;
+        batch.commit();
+    } catch (...) {
+        m_category->select();
+        if (isNew)
+            m_category->insertRow(0);
+        showCategoryRow(true);
+        // Rows sent in the undone batch are read again.
+        if (gridSent)
+            m_grid->reread();
+        throw;
+    }
+    if (isNew)
+        txtFields[0]->setText(QString::number(m_category->insertedKeys().value(0)));
+}
+
 QVariant CategoryEditor::categoryKey() const
 {
     bool number = false;

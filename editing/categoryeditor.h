@@ -34,6 +34,11 @@ protected:
     // Puts the boxes' texts into the category row (an empty box is Null);
     // only fields whose text changed count as changed.
     void boxesIntoCategoryRow();
+    // Writes the category row, then the grid's pending rows, in one batch.
+    // A new category shows its key afterwards. On failure nothing is
+    // written: the row is as the register holds it (or new again), boxes the
+    // user changed keep their text, grid rows not yet sent stay pending.
+    void saveCategoryAndRows();
     // The category's key in the hidden box, or Null when it has none yet.
     QVariant categoryKey() const;
 

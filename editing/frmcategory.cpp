@@ -2,7 +2,6 @@
 
 #include "core/batchtable.h"
 #include "core/guard.h"
-#include "editing/dialoginstance.h"
 #include "core/selection.h"
 #include "core/windowcommands.h"
 #include "editing/subcategorygrid.h"
@@ -16,21 +15,10 @@
 #include <QTableView>
 
 namespace {
-QPointer<frmCategory> gInstance;
 
 // The design's grid widths of columns 2 to 5, until the first layout.
 const QList<int> kLoadWidths = {1760, 2000, 2000, 2000};
 }  // namespace
-
-frmCategory *frmCategory::instance()
-{
-    return loadedInstance<frmCategory>(
-        gInstance, [] { return new frmCategory; }, [](frmCategory *dialog) { dialog->Form_Load(); });
-}
-
-bool frmCategory::exists() { return !gInstance.isNull(); }
-
-void frmCategory::showModal(QWidget *owner) { execLoaded([] { return instance(); }, owner); }
 
 void frmCategory::registerCommand()
 {
@@ -104,19 +92,7 @@ void frmCategory::cmdDelete_Click() { m_grid->deleteCurrent(); }
 
 void frmCategory::cmdClose_Click()
 {
-    try {
-        Db::Transaction batch(m_connection);
-        boxesIntoCategoryRow();
-        m_category->submitBatch();
-        m_grid->writePending();
-        batch.commit();
-    } catch (...) {
-        // Nothing of the batch is written: the rows show the register again,
-        // the boxes keep what was typed.
-        m_category->select();
-        m_grid->reread();
-        throw;
-    }
+    saveCategoryAndRows();
     bAddingSubCategory = false;
     bDetailsChanged = false;
     accept();

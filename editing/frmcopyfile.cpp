@@ -3,7 +3,6 @@
 #include "core/database.h"
 #include "core/fileops.h"
 #include "core/guard.h"
-#include "editing/dialoginstance.h"
 #include "core/selection.h"
 #include "core/shelldialogs.h"
 #include "core/windowcommands.h"
@@ -22,7 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<frmCopyFile> gInstance;
 
 enum class ActiveList { None, Documents, Related };
 
@@ -56,16 +54,6 @@ QString GetFileNameFromPath(const QString &Path)
     const qsizetype slash = Path.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? Path : Path.mid(slash + 1);
 }
-
-frmCopyFile *frmCopyFile::instance()
-{
-    return loadedInstance<frmCopyFile>(
-        gInstance, [] { return new frmCopyFile; }, [](frmCopyFile *dialog) { dialog->Form_Load(); });
-}
-
-bool frmCopyFile::exists() { return !gInstance.isNull(); }
-
-void frmCopyFile::showModal(QWidget *owner) { execLoaded([] { return instance(); }, owner); }
 
 void frmCopyFile::registerCommand()
 {

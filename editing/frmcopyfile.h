@@ -1,6 +1,8 @@
 #pragma once
 // The Copy/Move File dialog: copies or moves the file of the item picked in
 // the main window into another folder; a move stores the file's new path.
+#include "core/singledialog.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -12,20 +14,16 @@ class QPushButton;
 // none; a path ending in "/" gives the empty text.
 QString GetFileNameFromPath(const QString &Path);
 
-class frmCopyFile : public QDialog
+class frmCopyFile : public QDialog, public SingleDialog<frmCopyFile>
 {
     Q_OBJECT
 
 public:
-    // The one instance, loaded afresh after each closing.
-    static frmCopyFile *instance();
-    static bool exists();
-    // Loads the dialog from the selection state and shows it modally.
-    static void showModal(QWidget *owner = nullptr);
     // Makes the main window's Copy and Move commands open it.
     static void registerCommand();
 
 private:
+    friend SingleDialog;
     explicit frmCopyFile(QWidget *parent = nullptr);
     void Form_Load();
     void cmdDestFolder_Click();

@@ -10,6 +10,7 @@
 #include "editing/frmcategory.h"
 #include "editing/frmcopyfile.h"
 #include "editing/frmnew.h"
+#include "editing/frmnewcategory.h"
 #include "editing/frmnewdocument.h"
 #include "editing/frmrelated.h"
 #include "editing/frmreldescr.h"
@@ -149,6 +150,7 @@ private slots:
         frmRelated::registerCommand();
         frmRelDescr::registerCommand();
         frmCategory::registerCommand();
+        frmNewCategory::registerCommand();
         ContactWindows::registerCommands();
         ReportCommands::registerCommands();
 
@@ -198,6 +200,8 @@ private slots:
             {"btnMove", "frmCopyFile"},
             {"mnuCategoryOptions", "frmCategory"},
             {"mnuPopCatEdit", "frmCategory"},
+            {"mnuNewCategory", "frmNewCategory"},
+            {"btnNewCat", "frmNewCategory"},
             {"mnuNewContact", "frmCorr"},
             {"btnNewContact", "frmCorr"},
             {"mnuAddressBook", "frmCoresp"},

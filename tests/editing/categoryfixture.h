@@ -4,6 +4,7 @@
 #include "support/providers.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QApplication>
 #include <QPushButton>
 #include <QTableView>
@@ -18,6 +19,25 @@ T *control(QWidget *dialog, const char *name)
     if (!found)
         qFatal("no control %s", name);
     return found;
+}
+
+// Shows the dialog's loaded instance, active.
+template <class Dialog>
+Dialog *openDialog()
+{
+    Dialog *dialog = Dialog::instance();
+    dialog->show();
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog))
+        qWarning("the dialog did not become active");
+    return dialog;
+}
+
+inline QTableView *grid(QWidget *dialog) { return control<QTableView>(dialog, "grdDataGrid"); }
+
+inline QLineEdit *box(QWidget *dialog, int index)
+{
+    return control<QLineEdit>(dialog, qPrintable(QStringLiteral("txtFields(%1)").arg(index)));
 }
 
 inline void click(QWidget *dialog, const char *button)

@@ -52,20 +52,7 @@ class FrmCategoryTest : public QObject
             testing::writeFile(path, "template");
         return path;
     }
-    static frmCategory *open()
-    {
-        frmCategory *dialog = frmCategory::instance();
-        dialog->show();
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog))
-            qWarning("the dialog did not become active");
-        return dialog;
-    }
-    static QTableView *grid(QWidget *dialog) { return control<QTableView>(dialog, "grdDataGrid"); }
-    static QLineEdit *box(QWidget *dialog, int index)
-    {
-        return control<QLineEdit>(dialog, qPrintable(QStringLiteral("txtFields(%1)").arg(index)));
-    }
+    static frmCategory *open() { return openDialog<frmCategory>(); }
     static int rowOf(QTableView *view, const QString &title)
     {
         for (int row = 0; row < view->model()->rowCount(); ++row) {
