@@ -18,6 +18,7 @@
 #include "platform/spooler.h"
 #include "platform/statusbar.h"
 #include "platform/treeview.h"
+#include "reports/dataenvironment.h"
 #include "reports/reportwindow.h"
 
 #include <QAction>
@@ -109,6 +110,7 @@ class JourneysTest : public QObject
         adams = reg.addContact(QStringLiteral("Adams"));
         pointOptionsAt(reg);
         SetRegValue(QStringLiteral("TodayNumber"), QStringLiteral("4"));
+        SetRegValue(QStringLiteral("FileNumber"), QStringLiteral(" 1"));
         form = std::make_unique<Form2>();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -193,6 +195,8 @@ private slots:
             modal->close();
         form.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The reports keep the register of their first use for the run.
+        DataEnvironment1::discard();
         opener.reset();
         DialogScript::end();
         MessageBoxScript::end();
