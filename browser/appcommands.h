@@ -3,6 +3,7 @@
 // toolbar and drops open. Start-up registers them once before the main window
 // is built; tests that drive the whole program do the same.
 #include "contacts/contactwindows.h"
+#include "editing/frmcategory.h"
 #include "editing/frmcopyfile.h"
 #include "editing/frmnew.h"
 #include "editing/frmnewdocument.h"
@@ -14,6 +15,7 @@ inline void RegisterWindowCommands()
 {
     frmNewDocument::registerCommand();
     frmCopyFile::registerCommand();
+    frmCategory::registerCommand();
     frmNew::registerCommand();
     frmRelated::registerCommand();
     frmRelDescr::registerCommand();
