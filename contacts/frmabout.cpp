@@ -11,13 +11,10 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-QPointer<frmAbout> gInstance;
-
 // The program's version: major, minor, revision.
 constexpr int kVersionMajor = 3;
 constexpr int kVersionMinor = 0;
@@ -28,23 +25,6 @@ QIcon programIcon()
     const QIcon icon = QApplication::windowIcon();
     return icon.isNull() ? QIcon(QStringLiteral(":/icons/snow.ico")) : icon;
 }
-}
-
-frmAbout *frmAbout::instance()
-{
-    if (!gInstance)
-        gInstance = new frmAbout;
-    return gInstance;
-}
-
-bool frmAbout::exists() { return !gInstance.isNull(); }
-
-void frmAbout::showModal(QWidget *owner)
-{
-    frmAbout *box = instance();
-    if (owner && box->parentWidget() != owner)
-        box->setParent(owner, box->windowFlags());
-    box->exec();
 }
 
 frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
@@ -126,7 +106,6 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdSysInfo, &QPushButton::clicked, this, [this] { cmdSysInfo_Click(); });
-    Form_Load();
 }
 
 void frmAbout::Form_Load()

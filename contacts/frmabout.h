@@ -1,6 +1,8 @@
 #pragma once
 // The About box: the program's icon, title, version and notices, and a
 // button that starts the system information tool.
+#include "core/singledialog.h"
+
 #include <QDialog>
 
 #include "platform/registry.h"
@@ -8,17 +10,12 @@
 class QLabel;
 class QPushButton;
 
-class frmAbout : public QDialog
+class frmAbout : public QDialog, public SingleDialog<frmAbout>
 {
     Q_OBJECT
+    friend SingleDialog;
 
 public:
-    // The one instance, created on first use; it goes when it is closed.
-    static frmAbout *instance();
-    static bool exists();
-    // Shows the About box modally.
-    static void showModal(QWidget *owner = nullptr);
-
     // Starts the system information tool, or says that it is unavailable.
     void StartSysInfo();
     // Reads one registry value into value: texts unchanged, 32-bit numbers

@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSqlRecord>
@@ -42,8 +41,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<frmCoresp> gInstance;
-
 const QString kContactColumns = QStringLiteral(
     "ContactID,CompanyName,Title,Dear,FullName,Address,City,StateOrProvince,PostalCode,Country,EmailName,Notes");
 const QStringList kColumns = kContactColumns.split(QLatin1Char(','));
@@ -83,33 +80,6 @@ QString listText(const QVariantList &record)
     const QVariant company = record.value(1);
     return company.isNull() ? QString::fromLatin1(kNullMarker) : company.toString();
 }
-}
-
-frmCoresp *frmCoresp::instance()
-{
-    if (!gInstance) {
-        auto *dialog = new frmCoresp;
-        try {
-            dialog->Form_Load();
-        } catch (...) {
-            delete dialog;
-            throw;
-        }
-        gInstance = dialog;
-    }
-    return gInstance;
-}
-
-bool frmCoresp::exists() { return !gInstance.isNull(); }
-
-void frmCoresp::showModal(QWidget *owner)
-{
-    frmCoresp *dialog = nullptr;
-    if (!guarded([&] { dialog = instance(); }))
-        return;
-    if (owner && dialog->parentWidget() != owner)
-        dialog->setParent(owner, dialog->windowFlags());
-    dialog->exec();
 }
 
 frmCoresp::frmCoresp(QWidget *parent) : QDialog(parent)

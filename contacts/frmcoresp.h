@@ -2,6 +2,8 @@
 // The address book: contacts by the first letter of their names, the
 // current contact's fields, phones and web pages, and the commands to dial,
 // delete, add a contact, browse a web page and write an e-mail.
+#include "core/singledialog.h"
+
 #include <QDialog>
 #include <QList>
 #include <QVariant>
@@ -18,17 +20,12 @@ class QTableView;
 class StatusBar;
 class ToolBar;
 
-class frmCoresp : public QDialog
+class frmCoresp : public QDialog, public SingleDialog<frmCoresp>
 {
     Q_OBJECT
+    friend SingleDialog;
 
 public:
-    static frmCoresp *instance();
-    static bool exists();
-    // Loads the book and shows it modally; a failed loading is reported and
-    // shows nothing.
-    static void showModal(QWidget *owner = nullptr);
-
     void FillContactList();
     void BindPhoneAndHomePageGrids();
     void FilterContactsByLetter(int index);

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -22,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPointer<frmCorr> gInstance;
-
 // The column of each text box, by the box's index.
 const QStringList kFieldColumns = {
     QStringLiteral("ContactID"), QStringLiteral("CompanyName"), QStringLiteral("Title"), QStringLiteral("Dear"),
@@ -75,33 +72,6 @@ QTableView *makeGrid(const QString &name, QWidget *parent)
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
-}
-
-frmCorr *frmCorr::instance()
-{
-    if (!gInstance) {
-        auto *dialog = new frmCorr;
-        try {
-            dialog->Form_Load();
-        } catch (...) {
-            delete dialog;
-            throw;
-        }
-        gInstance = dialog;
-    }
-    return gInstance;
-}
-
-bool frmCorr::exists() { return !gInstance.isNull(); }
-
-void frmCorr::showModal(QWidget *owner)
-{
-    frmCorr *dialog = nullptr;
-    if (!guarded([&] { dialog = instance(); }))
-        return;
-    if (owner && dialog->parentWidget() != owner)
-        dialog->setParent(owner, dialog->windowFlags());
-    dialog->exec();
 }
 
 frmCorr::frmCorr(QWidget *parent) : QDialog(parent)

@@ -1,5 +1,7 @@
 #pragma once
 // The contact editor: a new contact with its phones and web pages.
+#include "core/singledialog.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -12,18 +14,12 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
-class frmCorr : public QDialog
+class frmCorr : public QDialog, public SingleDialog<frmCorr>
 {
     Q_OBJECT
+    friend SingleDialog;
 
 public:
-    // The one instance, loaded afresh at every opening.
-    static frmCorr *instance();
-    static bool exists();
-    // Loads the editor and shows it modally; a failed loading is reported
-    // and shows nothing.
-    static void showModal(QWidget *owner = nullptr);
-
     void AddNewContactRecord();
     void SaveNewContact();
 

@@ -26,15 +26,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
-QPointer<frmSettings> gInstance;
-
 // The database types by position, as shown and as stored in Provider.
 const QStringList kDbTypeTexts = {QStringLiteral("SQLite database file"), QStringLiteral("PostgreSQL server")};
 const QStringList kProviders = {QString::fromLatin1(Db::kProviderSQLite), QString::fromLatin1(Db::kProviderPostgreSQL)};
@@ -62,33 +59,6 @@ QLineEdit *addressBox(const QString &objectName, const QString &text, const QStr
     form->addRow(label, box);
     return box;
 }
-}
-
-frmSettings *frmSettings::instance()
-{
-    if (!gInstance) {
-        auto *dialog = new frmSettings;
-        try {
-            dialog->Form_Load();
-        } catch (...) {
-            delete dialog;
-            throw;
-        }
-        gInstance = dialog;
-    }
-    return gInstance;
-}
-
-bool frmSettings::exists() { return !gInstance.isNull(); }
-
-void frmSettings::showModal(QWidget *owner)
-{
-    frmSettings *dialog = nullptr;
-    if (!guarded([&] { dialog = instance(); }))
-        return;
-    if (owner && dialog->parentWidget() != owner)
-        dialog->setParent(owner, dialog->windowFlags());
-    dialog->exec();
 }
 
 void frmSettings::showModeless(QWidget *owner)

@@ -2,6 +2,8 @@
 // The settings dialog: the default folder, the date filter and network
 // marks, the user's address, the registration index options with a sample,
 // the register's type and location, and the naming style of new files.
+#include "core/singledialog.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -12,16 +14,14 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-class frmSettings : public QDialog
+class frmSettings : public QDialog, public SingleDialog<frmSettings>
 {
     Q_OBJECT
+    friend SingleDialog;
 
 public:
-    static frmSettings *instance();
-    static bool exists();
-    // Shown modally (after a failed connection) or beside the main window
-    // (Tools > Options, which leaves an open dialog as it is).
-    static void showModal(QWidget *owner = nullptr);
+    // Beside the main window (Tools > Options), which leaves an open dialog
+    // as it is; showModal() after a failed connection.
     static void showModeless(QWidget *owner = nullptr);
 
     // The sample registration index. Raises on options it cannot read.

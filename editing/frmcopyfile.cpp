@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/fileops.h"
 #include "core/guard.h"
+#include "editing/dialoginstance.h"
 #include "core/selection.h"
 #include "core/shelldialogs.h"
 #include "core/windowcommands.h"
@@ -58,30 +59,13 @@ QString GetFileNameFromPath(const QString &Path)
 
 frmCopyFile *frmCopyFile::instance()
 {
-    if (!gInstance) {
-        auto *dialog = new frmCopyFile;
-        try {
-            dialog->Form_Load();
-        } catch (...) {
-            delete dialog;
-            throw;
-        }
-        gInstance = dialog;
-    }
-    return gInstance;
+    return loadedInstance<frmCopyFile>(
+        gInstance, [] { return new frmCopyFile; }, [](frmCopyFile *dialog) { dialog->Form_Load(); });
 }
 
 bool frmCopyFile::exists() { return !gInstance.isNull(); }
 
-void frmCopyFile::showModal(QWidget *owner)
-{
-    frmCopyFile *dialog = nullptr;
-    if (!guarded([&] { dialog = instance(); }))
-        return;
-    if (owner && dialog->parentWidget() != owner)
-        dialog->setParent(owner, dialog->windowFlags());
-    dialog->exec();
-}
+void frmCopyFile::showModal(QWidget *owner) { execLoaded([] { return instance(); }, owner); }
 
 void frmCopyFile::registerCommand()
 {

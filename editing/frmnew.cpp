@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
@@ -36,12 +35,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPointer<frmNew> &loadedInstance()
-{
-    static QPointer<frmNew> dialog;
-    return dialog;
-}
 
 const QString kContactsQuery = QStringLiteral("select ContactID, FullName from tbl_Contacts order by FullName");
 const QString kCategoriesQuery =
@@ -86,40 +79,9 @@ bool isBlank(const QVariant &value) { return value.isNull() || value.toString().
 
 }  // namespace
 
-frmNew &frmNew::instance()
-{
-    QPointer<frmNew> &dialog = loadedInstance();
-    if (!dialog) {
-        auto *made = new frmNew(nullptr);
-        try {
-            made->Form_Load();
-        } catch (...) {
-            delete made;
-            throw;
-        }
-        dialog = made;
-    }
-    return *dialog;
-}
-
-bool frmNew::isLoadedInstance() { return !loadedInstance().isNull(); }
-
-void frmNew::showModal(QWidget *owner)
-{
-    frmNew *dialog = nullptr;
-    if (!guarded([&] { dialog = &instance(); }))
-        return;
-    if (owner && dialog->parentWidget() != owner)
-        dialog->setParent(owner, dialog->windowFlags());
-    const QPointer<frmNew> alive(dialog);
-    dialog->exec();
-    if (alive)
-        alive->unload();
-}
-
 void frmNew::registerCommand()
 {
-    registerWindowCommand(QStringLiteral("frmNew"), &frmNew::showModal);
+    registerWindowCommand(QStringLiteral("frmNew"), [](QWidget *owner) { showModal(owner); });
 }
 
 frmNew::frmNew(QWidget *parent) : QDialog(parent)
@@ -547,8 +509,7 @@ void frmNew::unload()
     m_unloading = true;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    if (loadedInstance() == this)
-        loadedInstance() = nullptr;
+    releaseInstance(this);
     if (isVisible())
         QDialog::done(Rejected);
     deleteLater();

@@ -6,6 +6,7 @@
 // One instance per process at a time: instance() loads it, showModal() shows
 // it and unloads it when it closes.
 #include "core/database.h"
+#include "core/singledialog.h"
 
 #include <QDialog>
 #include <QList>
@@ -24,18 +25,14 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 
-class frmNew : public QDialog
+// Its loading raises AppError when there is no database or no row for the
+// selected document.
+class frmNew : public QDialog, public SingleDialog<frmNew, DialogEnd::Unload>
 {
     Q_OBJECT
+    friend SingleDialog;
 
 public:
-    // The loaded dialog, loading it on first use; raises AppError when the
-    // loading fails (no database, no row for the selected document).
-    static frmNew &instance();
-    static bool isLoadedInstance();
-    // Shows the dialog modally over owner and unloads it afterwards; a failed
-    // loading is reported and shows nothing.
-    static void showModal(QWidget *owner);
     // Lets the main window's Show Details command show the dialog.
     static void registerCommand();
 

@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQueryModel>
@@ -38,12 +37,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPointer<frmNewDocument> &loadedInstance()
-{
-    static QPointer<frmNewDocument> dialog;
-    return dialog;
-}
 
 // Reminder grid columns.
 enum TicklerColumn { colRastasID = 0, colTicklerDate = 1, colTicklerID = 2, colTicklerText = 3 };
@@ -101,37 +94,13 @@ QVariant integerOrNull(const QVariant &value)
 
 }  // namespace
 
-frmNewDocument &frmNewDocument::instance()
-{
-    QPointer<frmNewDocument> &dialog = loadedInstance();
-    if (!dialog) {
-        QWidget *owner = QApplication::activeWindow();
-        dialog = new frmNewDocument(owner);
-        // Known as the loaded dialog before its load runs: the load yields to
-        // pending events, which may reach for the dialog.
-        dialog->Form_Load();
-    }
-    return *dialog;
-}
-
-bool frmNewDocument::isLoadedInstance() { return !loadedInstance().isNull(); }
-
-void frmNewDocument::showModal(QWidget *owner)
-{
-    frmNewDocument &dialog = instance();
-    if (owner && dialog.parentWidget() != owner)
-        dialog.setParent(owner, dialog.windowFlags());
-    dialog.exec();
-    if (loadedInstance())
-        dialog.unload();
-}
-
 void frmNewDocument::registerCommand()
 {
     registerDropWindowCommand(QStringLiteral("frmNewDocument"), [](QWidget *owner, const QString &droppedFile) {
-        if (!droppedFile.isEmpty())
-            instance().locationBox()->setText(droppedFile);
-        showModal(owner);
+        showModalWith(owner, [&droppedFile](frmNewDocument &dialog) {
+            if (!droppedFile.isEmpty())
+                dialog.locationBox()->setText(droppedFile);
+        });
     });
 }
 
@@ -488,8 +457,7 @@ void frmNewDocument::unload()
     IsLoaded = false;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    if (loadedInstance() == this)
-        loadedInstance() = nullptr;
+    releaseInstance(this);
     if (isVisible())
         QDialog::done(m_stored ? Accepted : Rejected);
     deleteLater();

@@ -6,6 +6,8 @@
 // One instance per process at a time: instance() loads it (a file drop sets
 // the location box of the loaded dialog first), showModal() shows it and
 // unloads it when it closes.
+#include "core/singledialog.h"
+
 #include <QDialog>
 #include <QVariant>
 
@@ -18,16 +20,12 @@ class QStandardItemModel;
 class QTableView;
 class QPushButton;
 
-class frmNewDocument : public QDialog
+class frmNewDocument : public QDialog, public SingleDialog<frmNewDocument, DialogEnd::Unload>
 {
     Q_OBJECT
+    friend SingleDialog;
 
 public:
-    // The loaded dialog, loading it on first use.
-    static frmNewDocument &instance();
-    static bool isLoadedInstance();
-    // Shows the dialog modally over owner and unloads it afterwards.
-    static void showModal(QWidget *owner);
     // Lets the main window's New Document commands show the dialog.
     static void registerCommand();
 

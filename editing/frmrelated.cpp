@@ -19,17 +19,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-QPointer<frmRelated> &loadedInstance()
-{
-    static QPointer<frmRelated> dialog;
-    return dialog;
-}
-
 using Creator = std::optional<QString> (*)(const QString &, const QVariant &, const QVariant &, const QString &,
                                            const QString &);
 struct CreateWith {
@@ -43,26 +36,15 @@ const CreateWith kPower{CreatePowerPointPresentation, "SubDocument Description R
                         "Unable to create a new PowerPoint Document"};
 }  // namespace
 
-frmRelated &frmRelated::instance()
-{
-    QPointer<frmRelated> &dialog = loadedInstance();
-    if (!dialog)
-        dialog = loaded(new frmRelated(nullptr));
-    return *dialog;
-}
-
-bool frmRelated::isLoadedInstance() { return !loadedInstance().isNull(); }
-
 void frmRelated::showModal(QWidget *owner) { showModalWithFile(QString(), owner); }
 
 void frmRelated::showModalWithFile(const QString &path, QWidget *owner)
 {
-    frmRelated *dialog = nullptr;
-    if (!guarded([&] { dialog = &instance(); }, &RelatedDocDialog::reportDataError))
-        return;
-    if (!path.isEmpty())
-        dialog->locationBox()->setText(path);
-    runModal(dialog, owner);
+    const auto preset = [&path](frmRelated &dialog) {
+        if (!path.isEmpty())
+            dialog.locationBox()->setText(path);
+    };
+    showModalWith(owner, preset, reportDataError);
 }
 
 void frmRelated::registerCommand()
@@ -157,8 +139,4 @@ void frmRelated::cmdAddExisting_Click()
         locationBox()->setText(chosen);
 }
 
-void frmRelated::unloaded()
-{
-    if (loadedInstance() == this)
-        loadedInstance() = nullptr;
-}
+void frmRelated::unloaded() { releaseInstance(this); }

@@ -5,19 +5,17 @@
 //
 // One instance per process at a time: instance() loads it (a file drop sets
 // its location box first), showModal() shows it and unloads it when it closes.
+#include "core/singledialog.h"
 #include "editing/relateddocdialog.h"
 
-class frmRelated : public RelatedDocDialog
+class frmRelated : public RelatedDocDialog, public SingleDialog<frmRelated, DialogEnd::Unload>
 {
     Q_OBJECT
+    friend SingleDialog;
 
 public:
-    // The loaded dialog, loading it on first use; raises AppError when the
-    // loading fails (there is no dialog then).
-    static frmRelated &instance();
-    static bool isLoadedInstance();
-    // Shows the dialog modally over owner; a failed loading is reported and
-    // shows nothing.
+    // Shows the dialog modally over owner; a failed loading is reported as
+    // the rows' data error and shows nothing.
     static void showModal(QWidget *owner);
     // The same, with a dropped file's path in the location box.
     static void showModalWithFile(const QString &path, QWidget *owner);
@@ -27,7 +25,7 @@ public:
 
 private:
     explicit frmRelated(QWidget *parent);
-    void Form_Load() override;
+    void Form_Load();
     void AddNewRelated();
     void createWith(QPushButton *button);
     void cmdAddExisting_Click();

@@ -10,33 +10,11 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-
-namespace {
-QPointer<frmRelDescr> &loadedInstance()
-{
-    static QPointer<frmRelDescr> dialog;
-    return dialog;
-}
-}  // namespace
-
-frmRelDescr &frmRelDescr::instance()
-{
-    QPointer<frmRelDescr> &dialog = loadedInstance();
-    if (!dialog)
-        dialog = loaded(new frmRelDescr(nullptr));
-    return *dialog;
-}
-
-bool frmRelDescr::isLoadedInstance() { return !loadedInstance().isNull(); }
 
 void frmRelDescr::showModal(QWidget *owner)
 {
-    frmRelDescr *dialog = nullptr;
-    if (!guarded([&] { dialog = &instance(); }, &RelatedDocDialog::reportDataError))
-        return;
-    runModal(dialog, owner);
+    showModalWith(owner, {}, reportDataError);
 }
 
 void frmRelDescr::registerCommand()
@@ -69,8 +47,4 @@ void frmRelDescr::Form_Load()
     markClean();
 }
 
-void frmRelDescr::unloaded()
-{
-    if (loadedInstance() == this)
-        loadedInstance() = nullptr;
-}
+void frmRelDescr::unloaded() { releaseInstance(this); }

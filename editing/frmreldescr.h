@@ -5,19 +5,17 @@
 //
 // One instance per process at a time: instance() loads it, showModal() shows
 // it and unloads it when it closes.
+#include "core/singledialog.h"
 #include "editing/relateddocdialog.h"
 
-class frmRelDescr : public RelatedDocDialog
+class frmRelDescr : public RelatedDocDialog, public SingleDialog<frmRelDescr, DialogEnd::Unload>
 {
     Q_OBJECT
+    friend SingleDialog;
 
 public:
-    // The loaded dialog, loading it on first use; raises AppError when the
-    // loading fails (there is no dialog then).
-    static frmRelDescr &instance();
-    static bool isLoadedInstance();
-    // Shows the dialog modally over owner; a failed loading is reported and
-    // shows nothing.
+    // Shows the dialog modally over owner; a failed loading is reported as
+    // the rows' data error and shows nothing.
     static void showModal(QWidget *owner);
 
     // Lets the main window's commands show the dialog.
@@ -25,6 +23,6 @@ public:
 
 private:
     explicit frmRelDescr(QWidget *parent);
-    void Form_Load() override;
+    void Form_Load();
     void unloaded() override;
 };

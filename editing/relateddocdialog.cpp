@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QSqlError>
@@ -254,16 +253,6 @@ void RelatedDocDialog::cmdOK_Click()
     });
     if (sent)
         unload();
-}
-
-void RelatedDocDialog::runModal(RelatedDocDialog *dialog, QWidget *owner)
-{
-    if (owner && dialog->parentWidget() != owner)
-        dialog->setParent(owner, dialog->windowFlags());
-    const QPointer<RelatedDocDialog> alive(dialog);
-    dialog->exec();
-    if (alive)
-        alive->unload();
 }
 
 void RelatedDocDialog::cmdCancel_Click() { unload(); }

@@ -36,23 +36,6 @@ protected:
     // locationIndex: the number of the location box in txtFields.
     RelatedDocDialog(const QString &name, const QString &caption, int locationIndex, QWidget *parent);
 
-    virtual void Form_Load() = 0;
-    // Runs the loading of a new dialog; deletes it and raises when the
-    // loading fails.
-    template <class Dialog>
-    static Dialog *loaded(Dialog *made)
-    {
-        try {
-            static_cast<RelatedDocDialog *>(made)->Form_Load();
-        } catch (...) {
-            delete made;
-            throw;
-        }
-        return made;
-    }
-    // Shows a loaded dialog modally over owner and unloads it afterwards.
-    static void runModal(RelatedDocDialog *dialog, QWidget *owner);
-
     // The grid of the one tab, for controls of the dialog's own.
     QGridLayout *tabLayout() const { return m_tabLayout; }
 
@@ -74,7 +57,7 @@ protected:
     void cmdOK_Click();
     void cmdCancel_Click();
     void unload();
-    // Called when the dialog has unloaded (the instance pointer goes).
+    // Called when the dialog unloads: it is the loaded one no longer.
     virtual void unloaded() = 0;
 
     ~RelatedDocDialog() override;

@@ -7,7 +7,7 @@
 #include "contacts/contactwindows.h"
 #include "core/options.h"
 #include "core/selection.h"
-#include "editing/frmcopyfile.h"
+#include "editing/frmcategory.h"
 #include "editing/frmcopyfile.h"
 #include "editing/frmnew.h"
 #include "editing/frmnewdocument.h"
@@ -148,7 +148,7 @@ private slots:
         frmNew::registerCommand();
         frmRelated::registerCommand();
         frmRelDescr::registerCommand();
-        frmCopyFile::registerCommand();
+        frmCategory::registerCommand();
         ContactWindows::registerCommands();
         ReportCommands::registerCommands();
 
@@ -189,11 +189,6 @@ private slots:
             {"mnuNew", "frmNewDocument"},
             {"mnuPopCatNewDoc", "frmNewDocument"},
             {"btnNewDocument", "frmNewDocument"},
-            {"mnuCopy", "frmCopyFile"},
-            {"mnuMove", "frmCopyFile"},
-            {"mnuPopCopy", "frmCopyFile"},
-            {"btnCopy", "frmCopyFile"},
-            {"btnMove", "frmCopyFile"},
             {"mnuRelated", "frmRelated"},
             {"mnuPopRelated", "frmRelated"},
             {"mnuCopy", "frmCopyFile"},
@@ -201,6 +196,8 @@ private slots:
             {"mnuPopCopy", "frmCopyFile"},
             {"btnCopy", "frmCopyFile"},
             {"btnMove", "frmCopyFile"},
+            {"mnuCategoryOptions", "frmCategory"},
+            {"mnuPopCatEdit", "frmCategory"},
             {"mnuNewContact", "frmCorr"},
             {"btnNewContact", "frmCorr"},
             {"mnuAddressBook", "frmCoresp"},

@@ -34,14 +34,6 @@ void run(Form2 &form, const QString &command)
     item->trigger();
 }
 
-void clickNode(TreeView &tree, const QString &key)
-{
-    TreeNode *node = tree.node(key);
-    QVERIFY2(node, qPrintable(key));
-    tree.scrollToItem(node);
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
-}
-
 QStringList texts(const QList<ShownMessage> &shown)
 {
     QStringList list;

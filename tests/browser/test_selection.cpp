@@ -280,7 +280,7 @@ private slots:
         // Handled after the drop event returned.
         QVERIFY(shownWith.isEmpty());
         QTRY_COMPARE(shownWith, (QStringList{scene.offerFile, second, scene.letterFile}));
-        QVERIFY(!frmNewDocument::isLoadedInstance());
+        QVERIFY(!frmNewDocument::exists());
         QCOMPARE(scene.count(QStringLiteral("tbl_Documents")), 3);
 
         // Web links and plain text are no file list.

@@ -32,7 +32,7 @@ namespace {
 template <typename T = QWidget>
 T *control(const QString &name)
 {
-    T *found = frmNew::instance().findChild<T *>(name);
+    T *found = frmNew::instance()->findChild<T *>(name);
     if (!found)
         qFatal("no control %s", qPrintable(name));
     return found;
@@ -40,7 +40,7 @@ T *control(const QString &name)
 
 QLineEdit *box(int index) { return control<QLineEdit>(QStringLiteral("txtFields(%1)").arg(index)); }
 QPushButton *button(int index) { return control<QPushButton>(QStringLiteral("cmdButton(%1)").arg(index)); }
-void escape() { QTest::keyClick(&frmNew::instance(), Qt::Key_Escape); }
+void escape() { QTest::keyClick(frmNew::instance(), Qt::Key_Escape); }
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void choose(const QString &comboName, const QString &entry)
@@ -134,7 +134,7 @@ class FrmNewTest : public QObject
 
     frmNew &open()
     {
-        frmNew &dialog = frmNew::instance();
+        frmNew &dialog = *frmNew::instance();
         dialog.show();
         return dialog;
     }
@@ -148,7 +148,7 @@ private slots:
     }
     void cleanup()
     {
-        if (frmNew::isLoadedInstance())
+        if (frmNew::exists())
             button(1)->click();
         settle();
         MessageBoxScript::end();
@@ -193,7 +193,7 @@ private slots:
 
         escape();
         QVERIFY(MessageBoxScript::shown().isEmpty());
-        QVERIFY(!frmNew::isLoadedInstance());
+        QVERIFY(!frmNew::exists());
     }
 
     // The default icon without a file, the direction Other for 0 or none,
@@ -257,7 +257,7 @@ private slots:
 
         button(2)->click();
         QVERIFY(MessageBoxScript::shown().isEmpty());
-        QVERIFY(frmNew::isLoadedInstance());
+        QVERIFY(frmNew::exists());
         QVERIFY(!button(2)->isEnabled());
         const QSqlRecord row = document(reg);
         QCOMPARE(row.value(QStringLiteral("DokAntraste")).toString(), QStringLiteral("Contract 13"));
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(shown[0].text, kQuestion);
         QCOMPARE(shown[0].title, QStringLiteral("Warning"));
         QCOMPARE(shown[0].style, int(vbYesNoCancel | vbExclamation));
-        QCOMPARE(frmNew::isLoadedInstance(), stays);
+        QCOMPARE(frmNew::exists(), stays);
         QCOMPARE(document(reg).value(QStringLiteral("ContactID")).toInt(), saved ? m_zorro : m_adams);
         if (stays)
             QCOMPARE(button(2)->isEnabled(), !saved);
@@ -328,12 +328,12 @@ private slots:
         open();
         control<QPlainTextEdit>(QStringLiteral("txtFields(12)"))->setPlainText(QStringLiteral("Signed at last"));
         MessageBoxScript::queue(answer);
-        frmNew::instance().close();
+        frmNew::instance()->close();
         const auto shown = MessageBoxScript::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, kQuestion);
         QCOMPARE(shown[0].style, int(vbYesNo | vbExclamation));
-        QVERIFY(!frmNew::isLoadedInstance());
+        QVERIFY(!frmNew::exists());
         QCOMPARE(document(reg).value(QStringLiteral("DokPastaba")).toString(), stored);
     }
 
@@ -350,7 +350,7 @@ private slots:
         setReminder(2, QStringLiteral("TicklerText"), QStringLiteral("Renew"));
         button(0)->click();
         QCOMPARE(MessageBoxScript::takeShown().size(), 1);
-        QVERIFY(frmNew::isLoadedInstance());
+        QVERIFY(frmNew::exists());
         QVERIFY(button(2)->isEnabled());
         QCOMPARE(document(reg).value(QStringLiteral("DokAntraste")).toString(), QStringLiteral("Contract 12"));
         QCOMPARE(reminderTexts(reg), QStringList({"Call back", "Send copy"}));
@@ -360,7 +360,7 @@ private slots:
         setReminder(2, QStringLiteral("TicklerDate"), QDateTime(QDate(2002, 1, 15), QTime(0, 0)));
         button(0)->click();
         QVERIFY(MessageBoxScript::shown().isEmpty());
-        QVERIFY(!frmNew::isLoadedInstance());
+        QVERIFY(!frmNew::exists());
         QCOMPARE(document(reg).value(QStringLiteral("DokAntraste")).toString(), QStringLiteral("Contract 13"));
         QCOMPARE(reminderTexts(reg), QStringList({"Call back", "Send copy", "Renew"}));
     }
@@ -421,13 +421,13 @@ private slots:
         frmNew::registerCommand();
         QString caption;
         QTimer::singleShot(0, [&] {
-            caption = frmNew::instance().windowTitle();
+            caption = frmNew::instance()->windowTitle();
             button(0)->click();
         });
         QVERIFY(showWindow(QStringLiteral("frmNew"), nullptr));
         settle();
         QCOMPARE(caption, QStringLiteral("Contract 12 Description"));
-        QVERIFY(!frmNew::isLoadedInstance());
+        QVERIFY(!frmNew::exists());
     }
 
     void goneDocumentOpensNothing()
@@ -439,7 +439,7 @@ private slots:
         const auto shown = MessageBoxScript::takeShown();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].text.contains(QStringLiteral("current record")));
-        QVERIFY(!frmNew::isLoadedInstance());
+        QVERIFY(!frmNew::exists());
     }
 };
 

@@ -39,7 +39,7 @@ const QByteArray kOleMagic = QByteArray::fromHex("d0cf11e0a1b11ae1");
 template <typename T = QWidget>
 T *control(const QString &name)
 {
-    T *found = frmNewDocument::instance().findChild<T *>(name);
+    T *found = frmNewDocument::instance()->findChild<T *>(name);
     if (!found)
         qWarning("no control %s", qPrintable(name));
     return found;
@@ -60,7 +60,7 @@ void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDele
 void whenModal(const std::function<void()> &action)
 {
     QTimer::singleShot(10, [action] {
-        if (frmNewDocument::isLoadedInstance() && QApplication::activeModalWidget() == &frmNewDocument::instance())
+        if (frmNewDocument::exists() && QApplication::activeModalWidget() == frmNewDocument::instance())
             action();
         else
             whenModal(action);
@@ -102,7 +102,7 @@ class NewDocumentTest : public QObject
     {
         glCategoryID = category;
         glSubCategoryID = subCategory;
-        frmNewDocument &dialog = frmNewDocument::instance();
+        frmNewDocument &dialog = *frmNewDocument::instance();
         dialog.show();
         return dialog;
     }
@@ -124,7 +124,7 @@ private slots:
     }
     void cleanup()
     {
-        if (frmNewDocument::isLoadedInstance())
+        if (frmNewDocument::exists())
             control<QPushButton>(QStringLiteral("cmdCancel"))->click();
         settle();
         DialogScript::end();
@@ -341,7 +341,7 @@ private slots:
 
         control<QPushButton>(QStringLiteral("cmdOK"))->click();
         QVERIFY(MessageBoxScript::shown().isEmpty());
-        QVERIFY(!frmNewDocument::isLoadedInstance());
+        QVERIFY(!frmNewDocument::exists());
 
         QSqlQuery row = reg.db().query(QStringLiteral(
             "SELECT RastasID, DokGavSiuntData, DokRegistracData, DokRegistracIndeksas, DokAntraste, DokPastaba, "
@@ -385,7 +385,7 @@ private slots:
         const QString made = text(QStringLiteral("txtFields(5)"));
         QVERIFY(QFile::exists(made));
         QTest::keyClick(&dialog, Qt::Key_Escape);
-        QVERIFY(!frmNewDocument::isLoadedInstance());
+        QVERIFY(!frmNewDocument::exists());
         settle();
         QVERIFY(QFile::exists(made));
         QCOMPARE(documents(*m_reg), 0);
@@ -428,14 +428,14 @@ private slots:
         grid->model()->setData(grid->model()->index(1, 3), QStringLiteral("broken"));
         control<QPushButton>(QStringLiteral("cmdOK"))->click();
         QCOMPARE(MessageBoxScript::takeShown().size(), 1);
-        QVERIFY(frmNewDocument::isLoadedInstance());
+        QVERIFY(frmNewDocument::exists());
         QCOMPARE(documents(*m_reg), 0);
         QCOMPARE(m_reg->db().scalar(QStringLiteral("SELECT count(*) FROM tbl_Tickler")).toInt(), 0);
         QCOMPARE(option(QStringLiteral("TodayNumber")), QStringLiteral("5"));
 
         grid->model()->setData(grid->model()->index(1, 1), QStringLiteral("2001.12.02"));
         control<QPushButton>(QStringLiteral("cmdOK"))->click();
-        QVERIFY(!frmNewDocument::isLoadedInstance());
+        QVERIFY(!frmNewDocument::exists());
         QCOMPARE(documents(*m_reg), 1);
         QCOMPARE(m_reg->db().scalar(QStringLiteral("SELECT count(*) FROM tbl_Tickler")).toInt(), 2);
         QCOMPARE(option(QStringLiteral("TodayNumber")), QStringLiteral("6"));
@@ -451,7 +451,7 @@ private slots:
         description->setFocus();
         QTest::keyClick(description, Qt::Key_Return);
         QVERIFY(QApplication::focusWidget() != description);
-        QVERIFY(frmNewDocument::isLoadedInstance());
+        QVERIFY(frmNewDocument::exists());
         QCOMPARE(documents(*m_reg), 0);
     }
 
@@ -467,7 +467,7 @@ private slots:
             control<QPushButton>(QStringLiteral("cmdOK"))->click();
         });
         QVERIFY(showWindow(QStringLiteral("frmNewDocument"), nullptr, QStringLiteral("/srv/in/scan 1.pdf")));
-        QVERIFY(!frmNewDocument::isLoadedInstance());
+        QVERIFY(!frmNewDocument::exists());
         QVERIFY(m_opener->started().isEmpty());
         QCOMPARE(m_reg->db().scalar(QStringLiteral("SELECT RastoKel FROM tbl_Documents")).toString(),
                  QStringLiteral("/srv/in/scan 1.pdf"));
@@ -492,7 +492,7 @@ private slots:
         MessageBoxScript::takeShown();
         bool modalOverForm = false;
         whenModal([&] {
-            modalOverForm = frmNewDocument::instance().parentWidget() == &form;
+            modalOverForm = frmNewDocument::instance()->parentWidget() == &form;
             control<QPushButton>(QStringLiteral("cmdCancel"))->click();
         });
         if (command.startsWith(QLatin1String("btn")))
@@ -500,7 +500,7 @@ private slots:
         else
             form.menuItem(command)->trigger();
         QVERIFY(modalOverForm);
-        QVERIFY(!frmNewDocument::isLoadedInstance());
+        QVERIFY(!frmNewDocument::exists());
         settle();
     }
 };

@@ -31,14 +31,14 @@ namespace {
 template <typename T = QWidget>
 T *control(const QString &name)
 {
-    T *found = frmRelated::instance().findChild<T *>(name);
+    T *found = frmRelated::instance()->findChild<T *>(name);
     if (!found)
         qFatal("no control %s", qPrintable(name));
     return found;
 }
 
 void click(const char *name) { QTest::mouseClick(control<QPushButton>(QLatin1String(name)), Qt::LeftButton); }
-void escape() { QTest::keyClick(&frmRelated::instance(), Qt::Key_Escape); }
+void escape() { QTest::keyClick(frmRelated::instance(), Qt::Key_Escape); }
 void typeDescription(const QString &text) { QTest::keyClicks(control(QStringLiteral("txtFields(1)")), text); }
 QString location() { return control<QLineEdit>(QStringLiteral("txtFields(5)"))->text(); }
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -72,7 +72,7 @@ class FrmRelatedTest : public QObject
 
     frmRelated &open()
     {
-        frmRelated &dialog = frmRelated::instance();
+        frmRelated &dialog = *frmRelated::instance();
         dialog.show();
         return dialog;
     }
@@ -87,7 +87,7 @@ private slots:
     }
     void cleanup()
     {
-        if (frmRelated::isLoadedInstance())
+        if (frmRelated::exists())
             click("cmdCancel");
         settle();
         DialogScript::end();
@@ -113,7 +113,7 @@ private slots:
 
         escape();
         QVERIFY(MessageBoxScript::shown().isEmpty());
-        QVERIFY(!frmRelated::isLoadedInstance());
+        QVERIFY(!frmRelated::exists());
         QCOMPARE(relatedRows(reg), 0);
     }
 
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(shown[0].text, kQuestion);
         QCOMPARE(shown[0].title, QStringLiteral("Warning"));
         QCOMPARE(shown[0].style, int(vbYesNoCancel | vbExclamation));
-        QCOMPARE(frmRelated::isLoadedInstance(), stays);
+        QCOMPARE(frmRelated::exists(), stays);
         QCOMPARE(relatedRows(reg), stored);
         if (stored) {
             const QSqlRecord row = reg.db().firstRow(QStringLiteral("SELECT * FROM tbl_Sub_Documents"));
@@ -270,7 +270,7 @@ private slots:
         QVERIFY(showWindow(QStringLiteral("frmRelated"), nullptr, QStringLiteral("/srv/inbox/scan 1.pdf")));
         settle();
         QCOMPARE(shownPath, QStringLiteral("/srv/inbox/scan 1.pdf"));
-        QVERIFY(!frmRelated::isLoadedInstance());
+        QVERIFY(!frmRelated::exists());
         const QSqlRecord row = reg.db().firstRow(QStringLiteral("SELECT * FROM tbl_Sub_Documents"));
         QCOMPARE(row.value(QStringLiteral("SubRastoKelias")).toString(), QStringLiteral("/srv/inbox/scan 1.pdf"));
         QCOMPARE(row.value(QStringLiteral("RastasID")).toInt(), m_document);
@@ -292,13 +292,13 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QStringLiteral("Type mismatch"));
         QCOMPARE(shown[0].title, QStringLiteral("Parchmoria"));
-        QVERIFY(frmRelated::isLoadedInstance());
+        QVERIFY(frmRelated::exists());
         QCOMPARE(relatedRows(reg), 0);
         QCOMPARE(control<QPlainTextEdit>(QStringLiteral("txtFields(1)"))->toPlainText(), QStringLiteral("Annex A"));
 
         date->setText(Runtime::DateText(QDate(2001, 11, 20)));
         click("cmdOK");
-        QVERIFY(!frmRelated::isLoadedInstance());
+        QVERIFY(!frmRelated::exists());
         QCOMPARE(relatedRows(reg), 1);
     }
 
@@ -309,7 +309,7 @@ private slots:
         const auto shown = MessageBoxScript::takeShown();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].text.startsWith(QStringLiteral("Data error event hit err:")));
-        QVERIFY(!frmRelated::isLoadedInstance());
+        QVERIFY(!frmRelated::exists());
     }
 };
 

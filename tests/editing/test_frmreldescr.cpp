@@ -23,14 +23,14 @@ namespace {
 template <typename T = QWidget>
 T *control(const QString &name)
 {
-    T *found = frmRelDescr::instance().findChild<T *>(name);
+    T *found = frmRelDescr::instance()->findChild<T *>(name);
     if (!found)
         qFatal("no control %s", qPrintable(name));
     return found;
 }
 
 void click(const char *name) { QTest::mouseClick(control<QPushButton>(QLatin1String(name)), Qt::LeftButton); }
-void escape() { QTest::keyClick(&frmRelDescr::instance(), Qt::Key_Escape); }
+void escape() { QTest::keyClick(frmRelDescr::instance(), Qt::Key_Escape); }
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 void pickContact(const QString &name)
 {
@@ -80,7 +80,7 @@ class FrmRelDescrTest : public QObject
         return values;
     }
 
-    void open() { frmRelDescr::instance().show(); }
+    void open() { frmRelDescr::instance()->show(); }
 
 private slots:
     void init()
@@ -91,7 +91,7 @@ private slots:
     }
     void cleanup()
     {
-        if (frmRelDescr::isLoadedInstance())
+        if (frmRelDescr::exists())
             click("cmdCancel");
         settle();
         MessageBoxScript::end();
@@ -104,7 +104,7 @@ private slots:
         fill(reg);
         const QStringList before = texts(row(reg));
         open();
-        QCOMPARE(frmRelDescr::instance().windowTitle(), QStringLiteral("Description of Related Document"));
+        QCOMPARE(frmRelDescr::instance()->windowTitle(), QStringLiteral("Description of Related Document"));
         QCOMPARE(control<QPlainTextEdit>(QStringLiteral("txtParent"))->toPlainText(), QStringLiteral("Contract 12"));
         QCOMPARE(control<QPlainTextEdit>(QStringLiteral("txtFields(1)"))->toPlainText(), QStringLiteral("Annex A"));
         QCOMPARE(control<QLineEdit>(QStringLiteral("txtFields(3)"))->text(), Runtime::DateText(QDate(2001, 10, 5)));
@@ -114,11 +114,11 @@ private slots:
         QVERIFY(location->isReadOnly());
         QTest::keyClicks(location, QStringLiteral("x"));
         QCOMPARE(location->text(), QStringLiteral("/srv/docs/annex a.pdf"));
-        QVERIFY(!frmRelDescr::instance().isDirty());
+        QVERIFY(!frmRelDescr::instance()->isDirty());
 
         escape();
         QVERIFY(MessageBoxScript::shown().isEmpty());
-        QVERIFY(!frmRelDescr::isLoadedInstance());
+        QVERIFY(!frmRelDescr::exists());
         QCOMPARE(texts(row(reg)), before);
     }
 
@@ -151,7 +151,7 @@ private slots:
                                                "Do you want to apply these now?"));
         QCOMPARE(shown[0].title, QStringLiteral("Warning"));
         QCOMPARE(shown[0].style, int(vbYesNoCancel | vbExclamation));
-        QCOMPARE(frmRelDescr::isLoadedInstance(), stays);
+        QCOMPARE(frmRelDescr::exists(), stays);
         QCOMPARE(row(reg).value(QStringLiteral("ContactID")).toInt(), saved ? m_zorro : m_adams);
         QCOMPARE(row(reg).value(QStringLiteral("SubDocDescript")).toString(), QStringLiteral("Annex A"));
     }
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(showWindow(QStringLiteral("frmRelDescr"), nullptr));
         settle();
         QVERIFY(MessageBoxScript::shown().isEmpty());
-        QVERIFY(!frmRelDescr::isLoadedInstance());
+        QVERIFY(!frmRelDescr::exists());
         QCOMPARE(texts(row(reg)), before);
     }
 
@@ -195,14 +195,14 @@ private slots:
         auto shown = MessageBoxScript::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].style, int(vbOKOnly));
-        QVERIFY(frmRelDescr::isLoadedInstance());
+        QVERIFY(frmRelDescr::exists());
         QCOMPARE(row(reg).value(QStringLiteral("SubDocDescript")).toString(), QStringLiteral("Annex A"));
         QCOMPARE(row(reg).value(QStringLiteral("SubRastoKelias")).toString(), QStringLiteral("/srv/moved.pdf"));
 
         // Sent again, the edits go onto the row as it is now.
         click("cmdOK");
         QVERIFY(MessageBoxScript::shown().isEmpty());
-        QVERIFY(!frmRelDescr::isLoadedInstance());
+        QVERIFY(!frmRelDescr::exists());
         const QSqlRecord now = row(reg);
         QCOMPARE(now.value(QStringLiteral("SubDocDescript")).toString(), QStringLiteral("Annex B"));
         QCOMPARE(Db::toDateTime(now.value(QStringLiteral("SubRastGavimoData"))), QDateTime(QDate(2001, 11, 2), QTime(0, 0)));
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(control<QLineEdit>(QStringLiteral("txtFields(4)"))->text(), QString());
         click("cmdOK");
         QVERIFY(MessageBoxScript::shown().isEmpty());
-        QVERIFY(!frmRelDescr::isLoadedInstance());
+        QVERIFY(!frmRelDescr::exists());
         QCOMPARE(reg.db().scalar(QStringLiteral("SELECT count(*) FROM tbl_Sub_Documents")).toInt(), 1);
         QCOMPARE(row(reg).value(QStringLiteral("SubDocDescript")).toString(), QStringLiteral("Annex A"));
     }

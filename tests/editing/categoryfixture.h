@@ -1,0 +1,70 @@
+#pragma once
+// Driving the category dialogs as a user would: controls by name, typing in
+// grid cells, double-clicks on cells, and reading the register back.
+#include "support/providers.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace categoryfixture {
+
+template <class T>
+T *control(QWidget *dialog, const char *name)
+{
+    T *found = dialog->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+inline void click(QWidget *dialog, const char *button)
+{
+    QTest::mouseClick(control<QPushButton>(dialog, button), Qt::LeftButton);
+}
+
+inline QModelIndex cell(QTableView *grid, int row, int column) { return grid->model()->index(row, column); }
+
+// Types text at the end of a cell's text; Enter ends the edit when asked.
+inline void typeInCell(QTableView *grid, int row, int column, const QString &text, bool enter = true)
+{
+    grid->setFocus();
+    // Moving to another row may write the row left and read the rows again.
+    grid->setCurrentIndex(cell(grid, row, column));
+    grid->edit(grid->currentIndex());
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, text);
+    if (enter) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the view takes the edit after the key
+    }
+}
+
+inline void doubleClickCell(QTableView *grid, int row, int column)
+{
+    grid->setCurrentIndex(cell(grid, row, column));
+    const QModelIndex at = grid->currentIndex();
+    grid->scrollTo(at);
+    // A double-click comes after the press and release of its first click.
+    const QPoint centre = grid->visualRect(at).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+}
+
+inline QString text(QAbstractItemView *grid, int row, int column)
+{
+    return grid->model()->index(row, column).data().toString();
+}
+
+inline int count(const testing::TestRegister &reg, const QString &sql) { return reg.db().scalar(sql).toInt(); }
+
+inline QString value(const testing::TestRegister &reg, const QString &sql)
+{
+    return reg.db().scalar(sql).toString();
+}
+
+}  // namespace categoryfixture
