@@ -1,16 +1,8 @@
+#include "browser/appcommands.h"
 #include "browser/form2.h"
-#include "contacts/contactwindows.h"
 #include "core/database.h"
 #include "core/guard.h"
 #include "core/options.h"
-#include "editing/frmcategory.h"
-#include "editing/frmcopyfile.h"
-#include "editing/frmnew.h"
-#include "editing/frmnewcategory.h"
-#include "editing/frmnewdocument.h"
-#include "editing/frmrelated.h"
-#include "editing/frmreldescr.h"
-#include "reports/reportcommands.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -29,15 +21,7 @@ int main(int argc, char **argv)
             Db::createSQLiteRegister(defaultRegister);
     });
 
-    frmNewDocument::registerCommand();
-    frmCopyFile::registerCommand();
-    frmCategory::registerCommand();
-    frmNewCategory::registerCommand();
-    frmNew::registerCommand();
-    frmRelated::registerCommand();
-    frmRelDescr::registerCommand();
-    ContactWindows::registerCommands();
-    ReportCommands::registerCommands();
+    RegisterWindowCommands();
 
     Form2 window;
     window.show();
