@@ -110,8 +110,8 @@ bool deleteRowWithFile(const QString &deleteSql, const QString &path, const QStr
 void deleteDocumentWithoutRelated()
 {
     const qint32 id = glDocumentID;
-    if (!deleteRowWithFile(kDocumentDeleteSql + QString::number(id), gsDocFilePath, gsDocDescription, id, 0))
-        return;
+    deleteRowWithFile(kDocumentDeleteSql + QString::number(id), gsDocFilePath, gsDocDescription, id, 0);
+    // The list is shown afresh whether the document went or stayed.
     ListSelectedDocuments(Form2::instance().cboDirection()->currentIndex(), false);
 }
 

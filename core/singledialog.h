@@ -75,7 +75,8 @@ protected:
         const QPointer<Dialog> alive(dialog);
         dialog->exec();
         if constexpr (End == DialogEnd::Unload) {
-            if (alive)
+            // Not unloaded yet (hidden some other way): unload it now.
+            if (alive && loadedDialog() == alive)
                 alive->unload();
         }
     }

@@ -3,21 +3,13 @@
 #include "support/testenv.h"
 #include "support/testmain.h"
 
+#include "browser/appcommands.h"
 #include "browser/form2.h"
-#include "contacts/contactwindows.h"
 #include "core/options.h"
 #include "core/selection.h"
-#include "editing/frmcategory.h"
-#include "editing/frmcopyfile.h"
-#include "editing/frmnew.h"
-#include "editing/frmnewdocument.h"
-#include "editing/frmrelated.h"
-#include "editing/frmreldescr.h"
 #include "platform/messagebox.h"
 #include "platform/spooler.h"
 #include "platform/toolbar.h"
-#include "reports/dataenvironment.h"
-#include "reports/reportcommands.h"
 #include "reports/reportwindow.h"
 
 #include <QAction>
@@ -143,14 +135,7 @@ private slots:
                           {QStringLiteral("KategID"), letters},
                           {QStringLiteral("DokRegistracData"), QDateTime(lastMonth, QTime(0, 0))}});
 
-        frmNewDocument::registerCommand();
-        frmCopyFile::registerCommand();
-        frmNew::registerCommand();
-        frmRelated::registerCommand();
-        frmRelDescr::registerCommand();
-        frmCategory::registerCommand();
-        ContactWindows::registerCommands();
-        ReportCommands::registerCommands();
+        RegisterWindowCommands();
 
         MessageBoxScript::begin();
         form = std::make_unique<Form2>();

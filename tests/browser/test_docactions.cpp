@@ -259,6 +259,9 @@ private slots:
         form->cboDirection()->setCurrentIndex(3);
         QCOMPARE(rowTexts(*form->ListDokSarasas()), (QStringList{"Offer", "Letter"}));
         QVERIFY(clickRow(*form->ListDokSarasas(), rowKey(scene.letter)));
+        // Registered meanwhile by someone else: the list shows it after the
+        // Delete, whether the letter went or stayed.
+        scene.addDocument("Late", QVariant(), 3, moment(2024, 3, 4), scene.adams, "L-11", "");
 
         MessageBoxScript::queue(answer);
         run(*form, QStringLiteral("mnuDelete"));
@@ -269,12 +272,12 @@ private slots:
             QVERIFY2(shown.first().text.contains(QLatin1String("\"Letter\"")), qPrintable(shown.first().text));
         QCOMPARE(scene.count(QStringLiteral("tbl_Documents WHERE RastasID = ") + QString::number(scene.letter)),
                  rowGoes ? 0 : 1);
-        QCOMPARE(scene.count(QStringLiteral("tbl_Documents")), rowGoes ? 2 : 3);
+        QCOMPARE(scene.count(QStringLiteral("tbl_Documents")), rowGoes ? 3 : 4);
         if (setUp.isEmpty() || setUp == QLatin1String("shared"))
             QCOMPARE(QFileInfo::exists(scene.letterFile), !fileGoes);
         QCOMPARE(scene.count(QStringLiteral("tbl_Sub_Documents")), 2);
         QCOMPARE(rowTexts(*form->ListDokSarasas()),
-                 rowGoes ? QStringList{"Offer"} : (QStringList{"Offer", "Letter"}));
+                 rowGoes ? (QStringList{"Offer", "Late"}) : (QStringList{"Offer", "Letter", "Late"}));
     }
 
     void documentWithoutAFileAsksNamingIt_data() { addProviderRows(); }
