@@ -2,6 +2,7 @@
 // start-up builds it, driven through its menus, tree and lists, with the real
 // dialogs and LibreOffice behind them.
 #include "actionsfixture.h"
+#include "editing/categoryfixture.h"
 #include "support/providers.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -346,6 +348,48 @@ private slots:
         QCOMPARE(list.findKey(rowKey(minutes)), 0);
         QVERIFY(list.findKey(QStringLiteral("Empty")) > 0);
         QCOMPARE(form->ListSusieti()->count(), 0);
+    }
+
+    // View > Category Options on the selected category: a new title and a
+    // new subcategory, OK; F5 shows them in the tree.
+    void categories_data() { addProviderRows(); }
+    void categories()
+    {
+        PM_TEST_REGISTER(reg);
+        openScene(reg);
+        TreeView &tree = *form->acxTreeKategorijos();
+        const QString key = QStringLiteral("a") + QString::number(journals);
+        clickNode(tree, key);
+        bool edited = false;
+        whenModal(QStringLiteral("frmCategory"), [&](QDialog *dialog) {
+            auto *title = control<QLineEdit>(dialog, QStringLiteral("txtFields(1)"));
+            if (title->text() != QLatin1String("Journals"))
+                return dialog->reject();
+            typeInto(title, QStringLiteral("Journals and Diaries"));
+            click(dialog, "cmdAdd");
+            auto *grid = control<QTableView>(dialog, QStringLiteral("grdDataGrid"));
+            categoryfixture::typeInCell(grid, grid->currentIndex().row(), 2, QStringLiteral("Diaries"));
+            edited = true;
+            click(dialog, "cmdClose");
+        });
+        trigger(QStringLiteral("mnuCategoryOptions"));
+        QVERIFY(edited);
+        QVERIFY(MessageBoxScript::takeShown().isEmpty());
+        // Closing the dialog refreshes nothing.
+        QCOMPARE(tree.node(key)->text(), QStringLiteral("Journals"));
+
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        QTRY_COMPARE(tree.node(key)->text(), QStringLiteral("Journals and Diaries"));
+        const QVariant diaries = reg.db().scalar(
+            QStringLiteral("SELECT SubKategID FROM tbl_Sub_Categories WHERE DokSubKategorija = ?"), {QStringLiteral("Diaries")});
+        QVERIFY(!diaries.isNull());
+        TreeNode *node = tree.node(QStringLiteral("b") + QString::number(diaries.toInt()));
+        QVERIFY(node);
+        QCOMPARE(node->text(), QStringLiteral("Diaries"));
+        QCOMPARE(node->parentNode()->key(), key);
+        QVERIFY(tree.node(QStringLiteral("b") + QString::number(issues)));
     }
 
     // Tools > Options to a second register: the status panel names it and
