@@ -1,4 +1,3 @@
-#include "options_fixture.h"
 #include "support/providers.h"
 #include "support/testmain.h"
 
@@ -97,7 +96,7 @@ private slots:
     void emptyBookOpensEmpty()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCoresp *book = open();
         QCOMPARE(list(book)->count(), 0);
         QCOMPARE(statusText(book), QStringLiteral("0 item(s)"));
@@ -110,7 +109,7 @@ private slots:
     void listTextsAndLetterFilter()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         reg.addContact(QStringLiteral("adams"));
         reg.addContact(QStringLiteral("Abel"));
         reg.addContact(QStringLiteral("Zorro"));
@@ -145,7 +144,7 @@ private slots:
     void clickAfterSortingOpensTheRightContact()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         reg.addContact(QStringLiteral("Adams"), {{QStringLiteral("City"), QStringLiteral("Vilnius")}});
         const qint32 zorro = reg.addContact(QStringLiteral("Zorro"), {{QStringLiteral("City"), QStringLiteral("Kaunas")}});
         reg.insert(QStringLiteral("tbl_Phones"), {{QStringLiteral("ContactID"), zorro},
@@ -179,7 +178,7 @@ private slots:
     void editingThenPickingAnotherContactAsks()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         QFETCH(int, answer);
         QFETCH(QString, stored);
         QFETCH(QString, shownName);
@@ -204,7 +203,7 @@ private slots:
     void savingOverAnotherUsersChangeWritesNothing()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         const qint32 adams = reg.addContact(QStringLiteral("Adams"), {{QStringLiteral("City"), QStringLiteral("Vilnius")}});
         reg.addContact(QStringLiteral("Brown"));
         frmCoresp *book = open();
@@ -224,7 +223,7 @@ private slots:
     void closingAfterAGridEditAsksNothingAndKeepsTheRows()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         const qint32 adams = reg.addContact(QStringLiteral("Adams"));
         frmCoresp *book = open();
         auto *phones = control<QTableView>(book, QStringLiteral("grdDataGrid"));
@@ -247,7 +246,7 @@ private slots:
     void closingAfterAFieldEditAsks()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         reg.addContact(QStringLiteral("Adams"));
         frmCoresp *book = open();
         QTest::keyClicks(field(book, 10), QStringLiteral("ada@example.org"));
@@ -265,7 +264,7 @@ private slots:
     void streetKeepsFiftyCharacters()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         reg.addContact(QStringLiteral("Adams"));
         frmCoresp *book = open();
         auto *street = control<QPlainTextEdit>(book, QStringLiteral("txtFields(5)"));
@@ -282,7 +281,7 @@ private slots:
     void deleteRemovesTheContactAtOnce()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         reg.addContact(QStringLiteral("Adams"));
         reg.addContact(QStringLiteral("Brown"));
         frmCoresp *book = open();
@@ -302,7 +301,7 @@ private slots:
     void gridRowsFeedTheDialAndBrowseBoxes()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         const qint32 adams = reg.addContact(QStringLiteral("Adams"));
         reg.insert(QStringLiteral("tbl_Phones"), {{QStringLiteral("ContactID"), adams}, {QStringLiteral("PhoneName"), QStringLiteral("Work")},
                                                   {QStringLiteral("PhoneNumber"), QStringLiteral("555 01-00")}});
@@ -356,7 +355,7 @@ private slots:
     void mailToUsesTheBoxTextAndKeepsItAnAddress()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         QFETCH(QString, typed);
         QFETCH(QString, started);
         reg.addContact(QStringLiteral("Adams"), {{QStringLiteral("EmailName"), QStringLiteral("old@example.org")}});
@@ -373,7 +372,7 @@ private slots:
     void enterInAFieldMovesOn()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         reg.addContact(QStringLiteral("Adams"));
         frmCoresp *book = open();
         field(book, 1)->setFocus();

@@ -1,8 +1,8 @@
-#include "options_fixture.h"
 #include "support/providers.h"
 #include "support/testmain.h"
 
 #include "contacts/frmcorr.h"
+#include "core/options.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -62,7 +62,7 @@ private slots:
     void escapeRightAwayClosesWithoutAQuestion()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCorr *dialog = open();
         QTest::keyClick(control<QLineEdit>(dialog, "txtFields(4)"), Qt::Key_Escape);
         QTRY_VERIFY(!frmCorr::exists());
@@ -99,7 +99,7 @@ private slots:
     void escapeAfterTypingAsks()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         QFETCH(int, answer);
         QFETCH(bool, closed);
         QFETCH(int, contacts);
@@ -122,7 +122,7 @@ private slots:
     void okWritesTheContactWithNullsForEmptyFields()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCorr *dialog = open();
         control<QLineEdit>(dialog, "txtFields(1)")->insert(QStringLiteral("Ąžuolas UAB"));  // typed
         QTest::keyClicks(control<QLineEdit>(dialog, "txtFields(7)"), QStringLiteral("Lietuva"));
@@ -143,7 +143,7 @@ private slots:
     void addPhoneSavesTheContactAtOnceAndCancelKeepsIt()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCorr *dialog = open();
         QTest::mouseClick(control<QPushButton>(dialog, "cmdAddPhone"), Qt::LeftButton);
         QCOMPARE(count(reg, QStringLiteral("tbl_Contacts")), 1);
@@ -162,7 +162,7 @@ private slots:
     void phonesTypedInTheNewRowLineAreWrittenOnOk()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCorr *dialog = open();
         QTest::keyClicks(control<QLineEdit>(dialog, "txtFields(4)"), QStringLiteral("Bea Brown"));
         auto *grid = control<QTableView>(dialog, "grdDataGrid");
@@ -194,7 +194,7 @@ private slots:
     void webPageCarriesTheNewContactsKey()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCorr *dialog = open();
         auto *pages = control<QTableView>(dialog, "grdHomePages");
         QCOMPARE(pages->model()->rowCount(), 0);  // no new-row line before Add URL
@@ -220,7 +220,7 @@ private slots:
     void enterInAFieldMovesOnWithoutBreakingLines()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCorr *dialog = open();
         auto *company = control<QLineEdit>(dialog, "txtFields(1)");
         company->setFocus();
