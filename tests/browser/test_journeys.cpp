@@ -53,13 +53,14 @@ T *control(QWidget *window, const QString &name)
 
 void click(QWidget *window, const char *button) { QTest::mouseClick(control<QPushButton>(window, QLatin1String(button)), Qt::LeftButton); }
 
-// Runs action on the modal window with this objectName once it is up; a
-// window that never comes is closed by the caller's failure.
+// Runs action on the modal window with this objectName once it is up and
+// active; a window that never comes is closed by the caller's failure.
 void whenModal(const QString &name, const std::function<void(QDialog *)> &action, int tries = 300)
 {
     QTimer::singleShot(10, [=] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (dialog && dialog->objectName() == name)
+        // Active too: typing goes to the focused control of the active window.
+        if (dialog && dialog->objectName() == name && QApplication::activeWindow() == dialog)
             action(dialog);
         else if (tries > 0)
             whenModal(name, action, tries - 1);
@@ -350,14 +351,41 @@ private slots:
         QCOMPARE(form->ListSusieti()->count(), 0);
     }
 
-    // View > Category Options on the selected category: a new title and a
-    // new subcategory, OK; F5 shows them in the tree.
+    // Go > New Category with a subcategory; View > Category Options on the
+    // selected category: a new title and a new subcategory, OK; F5 shows
+    // them all in the tree.
     void categories_data() { addProviderRows(); }
     void categories()
     {
         PM_TEST_REGISTER(reg);
         openScene(reg);
         TreeView &tree = *form->acxTreeKategorijos();
+        bool added = false;
+        whenModal(QStringLiteral("frmNewCategory"), [&](QDialog *dialog) {
+            QTest::keyClicks(control(dialog, QStringLiteral("txtFields(1)")), QStringLiteral("Orders"));
+            QTest::keyClicks(control(dialog, QStringLiteral("txtFields(2)")), QStringLiteral("ORD"));
+            click(dialog, "cmdAddSub");
+            auto *grid = control<QTableView>(dialog, QStringLiteral("grdDataGrid"));
+            categoryfixture::typeInCell(grid, grid->currentIndex().row(), 2, QStringLiteral("Urgent"));
+            added = true;
+            click(dialog, "cmdOK");
+        });
+        trigger(QStringLiteral("mnuNewCategory"));
+        QVERIFY(added);
+        QVERIFY(MessageBoxScript::takeShown().isEmpty());
+        const QVariant orders = reg.db().scalar(
+            QStringLiteral("SELECT KategID FROM tbl_Document_Categories WHERE DokKategorija = ?"), {QStringLiteral("Orders")});
+        QVERIFY(!orders.isNull());
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT Mnemonic FROM tbl_Document_Categories WHERE KategID = ")
+                                 + orders.toString()).toString(),
+                 QStringLiteral("ORD"));
+        const QVariant urgent = reg.db().scalar(
+            QStringLiteral("SELECT SubKategID FROM tbl_Sub_Categories WHERE DokSubKategorija = ? AND KategID = ")
+                + orders.toString(),
+            {QStringLiteral("Urgent")});
+        QVERIFY(!urgent.isNull());
+        QVERIFY(!tree.node(QStringLiteral("a") + orders.toString()));
+
         const QString key = QStringLiteral("a") + QString::number(journals);
         clickNode(tree, key);
         bool edited = false;
@@ -390,6 +418,10 @@ private slots:
         QCOMPARE(node->text(), QStringLiteral("Diaries"));
         QCOMPARE(node->parentNode()->key(), key);
         QVERIFY(tree.node(QStringLiteral("b") + QString::number(issues)));
+        QCOMPARE(tree.node(QStringLiteral("a") + orders.toString())->text(), QStringLiteral("Orders"));
+        TreeNode *urgentNode = tree.node(QStringLiteral("b") + urgent.toString());
+        QVERIFY(urgentNode);
+        QCOMPARE(urgentNode->parentNode()->key(), QStringLiteral("a") + orders.toString());
     }
 
     // Tools > Options to a second register: the status panel names it and
