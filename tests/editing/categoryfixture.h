@@ -54,8 +54,9 @@ inline void typeInCell(QTableView *grid, int row, int column, const QString &tex
     // Moving to another row may write the row left and read the rows again.
     grid->setCurrentIndex(cell(grid, row, column));
     grid->edit(grid->currentIndex());
-    QWidget *editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != grid);
+    // The keys go to the cell's editor, whichever window is active.
+    QWidget *editor = grid->indexWidget(grid->currentIndex());
+    QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_End);
     QTest::keyClicks(editor, text);
     if (enter) {

@@ -266,10 +266,11 @@ private slots:
         const int inbox = rowOf(view, QStringLiteral("Inbox"));
         typeInCell(view, inbox, 2, QStringLiteral(" 2"));
         QCOMPARE(subValue(reg, "DokSubKategorija", f.inbox), QStringLiteral("Inbox"));
-        // Leaving the row writes it.
-        view->setCurrentIndex(cell(view, 1 - inbox, 3));
-        QTRY_COMPARE(subValue(reg, "DokSubKategorija", f.inbox), QStringLiteral("Inbox 2"));
+        // Leaving the row (a click on the other one) writes it.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell(view, 1 - inbox, 3)).center());
+        QCOMPARE(subValue(reg, "DokSubKategorija", f.inbox), QStringLiteral("Inbox 2"));
         QCOMPARE(text(view, view->currentIndex().row(), 2), QStringLiteral("Outbox"));
+        QCOMPARE(view->currentIndex().column(), 3);
         // A change in the row not left is dropped by Cancel; the written one stays.
         const int outbox = view->currentIndex().row();
         typeInCell(view, outbox, 2, QStringLiteral(" 2"));
