@@ -18,6 +18,7 @@
 #include "platform/office.h"
 #include "platform/spooler.h"
 #include "platform/statusbar.h"
+#include "platform/toolbar.h"
 #include "platform/treeview.h"
 #include "reports/dataenvironment.h"
 #include "reports/reportwindow.h"
@@ -153,9 +154,13 @@ class JourneysTest : public QObject
                                                                                    reg.isPostgreSQL())}});
     }
 
+    // A menu item, pop-up item or toolbar button by its name, as the user
+    // picks it: only while it is enabled.
     void trigger(const QString &item)
     {
         QAction *action = form->menuItem(item);
+        if (!action)
+            action = form->Toolbar1()->button(item);
         QVERIFY2(action, qPrintable(item));
         QVERIFY2(action->isEnabled(), qPrintable(item));
         action->trigger();
@@ -241,6 +246,11 @@ private slots:
         const QVariant id = reg.db().scalar(QStringLiteral("SELECT RastasID FROM tbl_Documents WHERE DokAntraste = ?"),
                                             {QStringLiteral("Board meeting")});
         QVERIFY(!id.isNull());
+        const QString stored = QStringLiteral("SELECT %1 FROM tbl_Documents WHERE RastasID = ") + id.toString();
+        QCOMPARE(reg.db().scalar(stored.arg(QStringLiteral("ContactID"))).toInt(), adams);
+        QCOMPARE(reg.db().scalar(stored.arg(QStringLiteral("KategID"))).toInt(), journals);
+        QCOMPARE(reg.db().scalar(stored.arg(QStringLiteral("DokRegistracIndeksas"))).toString(), index);
+        QCOMPARE(reg.db().scalar(stored.arg(QStringLiteral("RastoKel"))).toString(), expectedFile);
         reselectCategory();
         ListView &list = *form->ListDokSarasas();
         const int row = list.findKey(rowKey(id.toInt()));
@@ -297,7 +307,7 @@ private slots:
         QCOMPARE(relatedList.item(relatedRow).text, QStringLiteral("Annex"));
         QCOMPARE(relatedList.item(relatedRow).tag.toString(), annexFile);
 
-        // Show Details of the clicked row: a new description.
+        // Details (the pop-up's item) of the clicked row: a new description.
         QVERIFY(clickRow(list, rowKey(minutes)));
         QString shownDescription;
         whenModal(QStringLiteral("frmNew"), [&](QDialog *dialog) {
@@ -306,13 +316,13 @@ private slots:
             typeInto(description, QStringLiteral("Minutes of May"));
             click(dialog, "cmdButton(0)");
         });
-        trigger(QStringLiteral("mnuShowDetails"));
+        trigger(QStringLiteral("mnuPopDetails"));
         QCOMPARE(shownDescription, QStringLiteral("Minutes"));
         QVERIFY(MessageBoxScript::takeShown().isEmpty());
         reselectCategory();
         QCOMPARE(list.item(list.findKey(rowKey(minutes))).text, QStringLiteral("Minutes of May"));
 
-        // File > Move into another folder: the stored path follows.
+        // The toolbar's Move into another folder: the stored path follows.
         const QString archive = files->filePath(QStringLiteral("archive"));
         QVERIFY(QDir().mkpath(archive));
         QVERIFY(clickRow(list, rowKey(minutes)));
@@ -324,7 +334,7 @@ private slots:
             click(dialog, "cmdMove");
             click(dialog, "cmdClose");
         });
-        trigger(QStringLiteral("mnuMove"));
+        trigger(QStringLiteral("btnMove"));
         QVERIFY(MessageBoxScript::takeShown().isEmpty());
         QVERIFY(!QFileInfo::exists(oldPath));
         QVERIFY(QFileInfo::exists(movedPath));
