@@ -158,6 +158,7 @@ frmCoresp::frmCoresp(QWidget *parent) : QDialog(parent)
         QWidget *box;
         if (i == 5 || i == 11) {
             auto *text = new QPlainTextEdit(Frame2);
+            text->setTabChangesFocus(true);
             box = text;
             box->setMaximumHeight(i == 5 ? 48 : QWIDGETSIZE_MAX);
             if (i == 5) {

@@ -124,6 +124,7 @@ frmCorr::frmCorr(QWidget *parent) : QDialog(parent)
     auto *notesLayout = new QVBoxLayout(notesTab);
     auto *notes = new QPlainTextEdit(notesTab);
     notes->setObjectName(QStringLiteral("txtFields(11)"));
+    notes->setTabChangesFocus(true);
     txtFields.append(notes);
     notesLayout->addWidget(notes);
     SSTab1->addTab(notesTab, QStringLiteral("Notes"));

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -191,3 +192,13 @@ void frmCopyFile::cmdMove_Click()
 }
 
 void frmCopyFile::cmdClose_Click() { close(); }
+
+void frmCopyFile::keyPressEvent(QKeyEvent *event)
+{
+    // No button is the cancel button: Escape does not close the dialog.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -22,6 +22,9 @@ public:
     // Makes the main window's Copy and Move commands open it.
     static void registerCommand();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     friend SingleDialog;
     explicit frmCopyFile(QWidget *parent = nullptr);

@@ -115,6 +115,7 @@ void frmNew::buildControls()
     txtFields[14]->setPalette(menuColour);
     notes = new QPlainTextEdit;
     notes->setObjectName(QStringLiteral("txtFields(12)"));
+    notes->setTabChangesFocus(true);
     connect(notes, &QPlainTextEdit::textChanged, this, [this] { MarkDirty(); });
 
     imdgLIcon = new QLabel;

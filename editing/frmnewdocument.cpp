@@ -133,6 +133,7 @@ void frmNewDocument::buildControls()
     txtFields[5]->setReadOnly(true);
     notes = new QPlainTextEdit;
     notes->setObjectName(QStringLiteral("txtFields(6)"));
+    notes->setTabChangesFocus(true);
 
     cmbSender = new QComboBox;
     cmbSender->setObjectName(QStringLiteral("cmbSender"));

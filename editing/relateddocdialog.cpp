@@ -70,6 +70,7 @@ RelatedDocDialog::RelatedDocDialog(const QString &name, const QString &caption, 
 
     txtParent = new QPlainTextEdit(page);
     txtParent->setObjectName(QStringLiteral("txtParent"));
+    txtParent->setTabChangesFocus(true);
     txtParent->setReadOnly(true);
     txtParent->setFixedHeight(Twips::toPixelsY(600));
     showAsReadOnly(txtParent);

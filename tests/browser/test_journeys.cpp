@@ -18,6 +18,7 @@
 #include "platform/office.h"
 #include "platform/spooler.h"
 #include "platform/statusbar.h"
+#include "platform/toolbar.h"
 #include "platform/treeview.h"
 #include "reports/dataenvironment.h"
 #include "reports/reportwindow.h"
@@ -53,13 +54,14 @@ T *control(QWidget *window, const QString &name)
 
 void click(QWidget *window, const char *button) { QTest::mouseClick(control<QPushButton>(window, QLatin1String(button)), Qt::LeftButton); }
 
-// Runs action on the modal window with this objectName once it is up; a
-// window that never comes is closed by the caller's failure.
+// Runs action on the modal window with this objectName once it is up and
+// active; a window that never comes is closed by the caller's failure.
 void whenModal(const QString &name, const std::function<void(QDialog *)> &action, int tries = 300)
 {
     QTimer::singleShot(10, [=] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (dialog && dialog->objectName() == name)
+        // Active too: typing goes to the focused control of the active window.
+        if (dialog && dialog->objectName() == name && QApplication::activeWindow() == dialog)
             action(dialog);
         else if (tries > 0)
             whenModal(name, action, tries - 1);
@@ -152,9 +154,13 @@ class JourneysTest : public QObject
                                                                                    reg.isPostgreSQL())}});
     }
 
+    // A menu item, pop-up item or toolbar button by its name, as the user
+    // picks it: only while it is enabled.
     void trigger(const QString &item)
     {
         QAction *action = form->menuItem(item);
+        if (!action)
+            action = form->Toolbar1()->button(item);
         QVERIFY2(action, qPrintable(item));
         QVERIFY2(action->isEnabled(), qPrintable(item));
         action->trigger();
@@ -240,6 +246,11 @@ private slots:
         const QVariant id = reg.db().scalar(QStringLiteral("SELECT RastasID FROM tbl_Documents WHERE DokAntraste = ?"),
                                             {QStringLiteral("Board meeting")});
         QVERIFY(!id.isNull());
+        const QString stored = QStringLiteral("SELECT %1 FROM tbl_Documents WHERE RastasID = ") + id.toString();
+        QCOMPARE(reg.db().scalar(stored.arg(QStringLiteral("ContactID"))).toInt(), adams);
+        QCOMPARE(reg.db().scalar(stored.arg(QStringLiteral("KategID"))).toInt(), journals);
+        QCOMPARE(reg.db().scalar(stored.arg(QStringLiteral("DokRegistracIndeksas"))).toString(), index);
+        QCOMPARE(reg.db().scalar(stored.arg(QStringLiteral("RastoKel"))).toString(), expectedFile);
         reselectCategory();
         ListView &list = *form->ListDokSarasas();
         const int row = list.findKey(rowKey(id.toInt()));
@@ -296,7 +307,7 @@ private slots:
         QCOMPARE(relatedList.item(relatedRow).text, QStringLiteral("Annex"));
         QCOMPARE(relatedList.item(relatedRow).tag.toString(), annexFile);
 
-        // Show Details of the clicked row: a new description.
+        // Details (the pop-up's item) of the clicked row: a new description.
         QVERIFY(clickRow(list, rowKey(minutes)));
         QString shownDescription;
         whenModal(QStringLiteral("frmNew"), [&](QDialog *dialog) {
@@ -305,13 +316,13 @@ private slots:
             typeInto(description, QStringLiteral("Minutes of May"));
             click(dialog, "cmdButton(0)");
         });
-        trigger(QStringLiteral("mnuShowDetails"));
+        trigger(QStringLiteral("mnuPopDetails"));
         QCOMPARE(shownDescription, QStringLiteral("Minutes"));
         QVERIFY(MessageBoxScript::takeShown().isEmpty());
         reselectCategory();
         QCOMPARE(list.item(list.findKey(rowKey(minutes))).text, QStringLiteral("Minutes of May"));
 
-        // File > Move into another folder: the stored path follows.
+        // The toolbar's Move into another folder: the stored path follows.
         const QString archive = files->filePath(QStringLiteral("archive"));
         QVERIFY(QDir().mkpath(archive));
         QVERIFY(clickRow(list, rowKey(minutes)));
@@ -323,7 +334,7 @@ private slots:
             click(dialog, "cmdMove");
             click(dialog, "cmdClose");
         });
-        trigger(QStringLiteral("mnuMove"));
+        trigger(QStringLiteral("btnMove"));
         QVERIFY(MessageBoxScript::takeShown().isEmpty());
         QVERIFY(!QFileInfo::exists(oldPath));
         QVERIFY(QFileInfo::exists(movedPath));
@@ -350,14 +361,41 @@ private slots:
         QCOMPARE(form->ListSusieti()->count(), 0);
     }
 
-    // View > Category Options on the selected category: a new title and a
-    // new subcategory, OK; F5 shows them in the tree.
+    // Go > New Category with a subcategory; View > Category Options on the
+    // selected category: a new title and a new subcategory, OK; F5 shows
+    // them all in the tree.
     void categories_data() { addProviderRows(); }
     void categories()
     {
         PM_TEST_REGISTER(reg);
         openScene(reg);
         TreeView &tree = *form->acxTreeKategorijos();
+        bool added = false;
+        whenModal(QStringLiteral("frmNewCategory"), [&](QDialog *dialog) {
+            QTest::keyClicks(control(dialog, QStringLiteral("txtFields(1)")), QStringLiteral("Orders"));
+            QTest::keyClicks(control(dialog, QStringLiteral("txtFields(2)")), QStringLiteral("ORD"));
+            click(dialog, "cmdAddSub");
+            auto *grid = control<QTableView>(dialog, QStringLiteral("grdDataGrid"));
+            categoryfixture::typeInCell(grid, grid->currentIndex().row(), 2, QStringLiteral("Urgent"));
+            added = true;
+            click(dialog, "cmdOK");
+        });
+        trigger(QStringLiteral("mnuNewCategory"));
+        QVERIFY(added);
+        QVERIFY(MessageBoxScript::takeShown().isEmpty());
+        const QVariant orders = reg.db().scalar(
+            QStringLiteral("SELECT KategID FROM tbl_Document_Categories WHERE DokKategorija = ?"), {QStringLiteral("Orders")});
+        QVERIFY(!orders.isNull());
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT Mnemonic FROM tbl_Document_Categories WHERE KategID = ")
+                                 + orders.toString()).toString(),
+                 QStringLiteral("ORD"));
+        const QVariant urgent = reg.db().scalar(
+            QStringLiteral("SELECT SubKategID FROM tbl_Sub_Categories WHERE DokSubKategorija = ? AND KategID = ")
+                + orders.toString(),
+            {QStringLiteral("Urgent")});
+        QVERIFY(!urgent.isNull());
+        QVERIFY(!tree.node(QStringLiteral("a") + orders.toString()));
+
         const QString key = QStringLiteral("a") + QString::number(journals);
         clickNode(tree, key);
         bool edited = false;
@@ -390,6 +428,10 @@ private slots:
         QCOMPARE(node->text(), QStringLiteral("Diaries"));
         QCOMPARE(node->parentNode()->key(), key);
         QVERIFY(tree.node(QStringLiteral("b") + QString::number(issues)));
+        QCOMPARE(tree.node(QStringLiteral("a") + orders.toString())->text(), QStringLiteral("Orders"));
+        TreeNode *urgentNode = tree.node(QStringLiteral("b") + urgent.toString());
+        QVERIFY(urgentNode);
+        QCOMPARE(urgentNode->parentNode()->key(), QStringLiteral("a") + orders.toString());
     }
 
     // Tools > Options to a second register: the status panel names it and

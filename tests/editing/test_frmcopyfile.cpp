@@ -283,6 +283,8 @@ private slots:
     void closeUnloads()
     {
         frmCopyFile *dialog = open();
+        QTest::keyClick(control<QLineEdit>(dialog, "txtDestination"), Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
         click(dialog, "cmdClose");
         QTRY_VERIFY(!frmCopyFile::exists());
     }
