@@ -1,3 +1,4 @@
+#include "support/dialogs.h"
 #include "support/providers.h"
 #include "support/testmain.h"
 
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QTreeView>
 
+using testing::control;
+
 // The address book, driven as a user would, over both register engines.
 class FrmCorespTest : public QObject
 {
@@ -28,19 +31,8 @@ class FrmCorespTest : public QObject
     frmCoresp *open()
     {
         frmCoresp *book = frmCoresp::instance();
-        book->show();
-        book->activateWindow();
-        if (!QTest::qWaitForWindowActive(book))
-            qWarning("the address book did not become active");
+        testing::showActive(book, "the address book");
         return book;
-    }
-    template <class T>
-    static T *control(QWidget *book, const QString &name)
-    {
-        T *found = book->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
     }
     static ListView *list(QWidget *book) { return control<ListView>(book, QStringLiteral("lvwFullNames")); }
     static QStringList listTexts(QWidget *book)
@@ -68,13 +60,7 @@ class FrmCorespTest : public QObject
     }
     static void typeInCell(QTableView *grid, int row, int column, const QString &text)
     {
-        const QModelIndex cell = grid->model()->index(row, column);
-        grid->setCurrentIndex(cell);
-        grid->edit(cell);
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != grid);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Tab);
+        testing::typeInCell(grid, row, column, text, Qt::Key_Tab);
     }
     static void pressButton(QWidget *book, const QString &key)
     {

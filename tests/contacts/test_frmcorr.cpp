@@ -1,3 +1,4 @@
+#include "support/dialogs.h"
 #include "support/providers.h"
 #include "support/testmain.h"
 
@@ -12,6 +13,8 @@
 #include <QTableView>
 #include <QTest>
 
+using testing::control;
+
 // The contact editor, driven as a user would, over both register engines.
 class FrmCorrTest : public QObject
 {
@@ -20,29 +23,12 @@ class FrmCorrTest : public QObject
     frmCorr *open()
     {
         frmCorr *dialog = frmCorr::instance();
-        dialog->show();
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog))
-            qWarning("the editor did not become active");
+        testing::showActive(dialog, "the editor");
         return dialog;
-    }
-    template <class T>
-    static T *control(QWidget *dialog, const char *name)
-    {
-        T *found = dialog->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
     }
     static void typeInCell(QTableView *grid, int row, int column, const QString &text)
     {
-        const QModelIndex cell = grid->model()->index(row, column);
-        grid->setCurrentIndex(cell);
-        grid->edit(cell);
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != grid);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        testing::typeInCell(grid, row, column, text, Qt::Key_Return);
     }
     static int count(const testing::TestRegister &reg, const QString &table)
     {
