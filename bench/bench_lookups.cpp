@@ -14,15 +14,15 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
     QTemporaryDir dir;
-    Db::ConnectionSpec spec;
+    Db::ConnectionSpec target;
     if (argc > 2) {
-        spec = {QStringLiteral("PostgreSQL"), QString::fromLocal8Bit(argv[2])};
+        target = {QStringLiteral("PostgreSQL"), QString::fromLocal8Bit(argv[2])};
     } else {
-        spec = {QStringLiteral("SQLite"), dir.filePath(QStringLiteral("bench.sqlite"))};
-        Db::createSQLiteRegister(spec.location);
+        target = {QStringLiteral("SQLite"), dir.filePath(QStringLiteral("bench.sqlite"))};
+        Db::createSQLiteRegister(target.location);
     }
     try {
-        const Db::Connection db = Db::openSpec(spec);
+        const Db::Connection db = Db::openSpec(target);
         QElapsedTimer t;
         t.start();
         {

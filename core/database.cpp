@@ -164,7 +164,7 @@ QString connectionText(ConnectionForm form, const QString &provider, const QStri
 
 ConnectionSpec parseConnectionText(const QString &text)
 {
-    ConnectionSpec spec;
+    ConnectionSpec target;
     // The location runs to the end of the text: a file name or a libpq text
     // may hold ";" and "=" of its own.
     static const QRegularExpression dataSource(QStringLiteral("(^|;)\\s*Data Source\\s*="),
@@ -175,7 +175,7 @@ ConnectionSpec parseConnectionText(const QString &text)
         QString location = text.mid(m.capturedEnd());
         if (location.endsWith(QLatin1Char(';')))
             location.chop(1);
-        spec.location = location.trimmed();
+        target.location = location.trimmed();
     }
     QString provider, dataProvider;
     for (const QString &part : head.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -189,8 +189,8 @@ ConnectionSpec parseConnectionText(const QString &text)
         else if (key.compare(QLatin1String("Data Provider"), Qt::CaseInsensitive) == 0)
             dataProvider = value;
     }
-    spec.provider = provider.compare(QLatin1String("MSDataShape"), Qt::CaseInsensitive) == 0 ? dataProvider : provider;
-    return spec;
+    target.provider = provider.compare(QLatin1String("MSDataShape"), Qt::CaseInsensitive) == 0 ? dataProvider : provider;
+    return target;
 }
 
 bool isKnownProvider(const QString &provider) { return !canonicalProvider(provider).isEmpty(); }
@@ -400,12 +400,12 @@ Transaction::Transaction(const Connection &connection)
     : m_name(connection.m_name), m_db(connection.database())
 {
     if (!m_db.isOpen())
-        throw detail::openError(connection.spec().provider, QStringLiteral("The register connection is closed."));
+        throw detail::openError(connection.target().provider, QStringLiteral("The register connection is closed."));
     ConnectionState &state = stateOf(m_name);
     m_level = state.transactionDepth;
     if (m_level == 0) {
         if (!m_db.transaction())
-            throw statementError(connection.spec().provider, m_db.lastError());
+            throw statementError(connection.target().provider, m_db.lastError());
     } else {
         connection.execute(QStringLiteral("SAVEPOINT parchmoria_%1").arg(m_level));
     }
@@ -495,7 +495,7 @@ QDateTime toDateTime(const QVariant &value)
 void runSchemaScript(const Connection &connection, const QString &scriptText)
 {
     QSqlDatabase db = connection.database();
-    detail::runScript(db, connection.spec().provider, scriptText);
+    detail::runScript(db, connection.target().provider, scriptText);
 }
 
 void detail::runScript(QSqlDatabase &db, const QString &provider, const QString &scriptText)

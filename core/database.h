@@ -67,7 +67,7 @@ public:
 
     bool isOpen() const;
     bool isPostgreSQL() const;
-    const ConnectionSpec &spec() const { return m_spec; }
+    const ConnectionSpec &target() const { return m_spec; }
     // The Qt connection, for the SQL models of the dialogs.
     QSqlDatabase database() const;
 
@@ -106,7 +106,7 @@ private:
 // opened read-write, never created: a missing, unreadable or foreign file
 // raises kDbOpenError and leaves no file behind.
 Connection open(ConnectionForm form = ConnectionForm::Plain);
-Connection openSpec(const ConnectionSpec &spec);
+Connection openSpec(const ConnectionSpec &target);
 
 // All statements of a batch, or none: commits in commit(), rolls back when it
 // goes without a commit. A transaction begun while another is open on the same

@@ -96,7 +96,7 @@ void CategoryEditor::bindCategory(const QString &filter)
     if (!row->select()) {
         const QString why = row->lastError().text();
         delete row;
-        throw AppError(Db::kDbStatementError, m_connection.spec().provider, why);
+        throw AppError(Db::kDbStatementError, m_connection.target().provider, why);
     }
     delete m_category;
     m_category = row;

@@ -104,7 +104,7 @@ void SubCategoryGrid::bind(const Db::Connection &connection, const QVariant &cat
     if (!rows->select()) {
         const QString why = rows->lastError().text();
         delete rows;
-        throw AppError(Db::kDbStatementError, connection.spec().provider, why);
+        throw AppError(Db::kDbStatementError, connection.target().provider, why);
     }
 
     QItemSelectionModel *oldSelection = m_view->selectionModel();

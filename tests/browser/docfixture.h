@@ -14,9 +14,7 @@ namespace testing {
 // The options at the register, with the date range off.
 inline void pointOptionsAt(const TestRegister &reg)
 {
-    EnsureFirstRunOptions();
-    SetRegValue(QStringLiteral("Provider"), reg.provider());
-    SetRegValue(QStringLiteral("DbLocation"), reg.location());
+    reg.pointOptions();
     SetRegValue(QStringLiteral("Filter"), QStringLiteral("0"));
 }
 

@@ -1,4 +1,5 @@
 #include "support/files.h"
+#include "support/printers.h"
 #include "support/providers.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -47,7 +48,7 @@ class CommandsTest : public QObject
     Q_OBJECT
 
     testing::TestEnv env;
-    QByteArray savedHome;
+    std::unique_ptr<testing::PrivateHome> home;
     std::unique_ptr<Spooler::FakePrinters> printers;
     std::unique_ptr<testing::TestRegister> reg;
     std::unique_ptr<Form2> form;
@@ -95,13 +96,6 @@ class CommandsTest : public QObject
         return run([action] { action->trigger(); });
     }
 
-    QByteArray orientationOption() const
-    {
-        const QByteArray text = testing::readFile(Spooler::userOptionsFile());
-        const int at = text.indexOf("orientation-requested=");
-        return at < 0 ? QByteArray() : text.mid(at + 22, 1);
-    }
-
     static QWidget *visibleWindow(const QString &name)
     {
         for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -114,11 +108,7 @@ class CommandsTest : public QObject
 private slots:
     void initTestCase()
     {
-        savedHome = qgetenv("HOME");
-        QDir().mkpath(env.path(QStringLiteral("home")));
-        qputenv("HOME", env.path(QStringLiteral("home")).toUtf8());
-        qunsetenv("LPDEST");
-        qunsetenv("PRINTER");
+        home = std::make_unique<testing::PrivateHome>(env);
         printers = std::make_unique<Spooler::FakePrinters>(QStringList{QStringLiteral("Office")}, QStringLiteral("Office"));
         EnsureFirstRunOptions();
         reg = std::make_unique<testing::TestRegister>(QStringLiteral("SQLite"));
@@ -148,7 +138,7 @@ private slots:
         MessageBoxScript::end();
         reg.reset();
         printers.reset();
-        qputenv("HOME", savedHome);
+        home.reset();
     }
     // This month's letter picked in the document list.
     void init()
@@ -285,14 +275,14 @@ private slots:
             const Opened opened = runItem(QString::fromLatin1(step.item));
             QCOMPARE(opened.name, QString::fromLatin1(step.report));
             QVERIFY2(opened.modal, step.item);
-            QCOMPARE(orientationOption(), QByteArray(step.orientation));
+            QCOMPARE(testing::orientationOption(), QByteArray(step.orientation));
         }
 
         const Opened reminder = runItem(QStringLiteral("mnuReminder"));
         QCOMPARE(reminder.name, QStringLiteral("DataReport5"));
         QVERIFY(!reminder.modal);
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(orientationOption(), QByteArray("3"));
+        QCOMPARE(testing::orientationOption(), QByteArray("3"));
         visibleWindow(QStringLiteral("DataReport5"))->close();
     }
 

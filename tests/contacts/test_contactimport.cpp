@@ -1,4 +1,3 @@
-#include "options_fixture.h"
 #include "support/files.h"
 #include "support/providers.h"
 #include "support/testmain.h"
@@ -108,7 +107,7 @@ private slots:
     void declinedOrMissingStoresImportNothing()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         QFETCH(bool, stores);
         QFETCH(int, answer);
         QFETCH(QString, last);
@@ -144,7 +143,7 @@ private slots:
     void theLastStoreWithContactsIsUsed()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         QFETCH(bool, secondHasContacts);
         QFETCH(QString, imported);
         Stores root;
@@ -167,7 +166,7 @@ private slots:
     void contactsArriveWithTheirPhonesPagesAndCuts()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         const QByteArray longName(60, 'N');
         const QByteArray longStreet(300, 's');
         const QByteArray longCountry(80, 'c');
@@ -234,7 +233,7 @@ private slots:
     void aFailureAsksWhetherToGoOn()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         QFETCH(int, answer);
         QFETCH(bool, result);
         QFETCH(QString, outcome);

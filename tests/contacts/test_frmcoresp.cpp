@@ -1,4 +1,4 @@
-#include "options_fixture.h"
+#include "support/dialogs.h"
 #include "support/providers.h"
 #include "support/testmain.h"
 
@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTreeView>
 
+using testing::control;
+
 // The address book, driven as a user would, over both register engines.
 class FrmCorespTest : public QObject
 {
@@ -29,19 +31,8 @@ class FrmCorespTest : public QObject
     frmCoresp *open()
     {
         frmCoresp *book = frmCoresp::instance();
-        book->show();
-        book->activateWindow();
-        if (!QTest::qWaitForWindowActive(book))
-            qWarning("the address book did not become active");
+        testing::showActive(book, "the address book");
         return book;
-    }
-    template <class T>
-    static T *control(QWidget *book, const QString &name)
-    {
-        T *found = book->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
     }
     static ListView *list(QWidget *book) { return control<ListView>(book, QStringLiteral("lvwFullNames")); }
     static QStringList listTexts(QWidget *book)
@@ -69,13 +60,7 @@ class FrmCorespTest : public QObject
     }
     static void typeInCell(QTableView *grid, int row, int column, const QString &text)
     {
-        const QModelIndex cell = grid->model()->index(row, column);
-        grid->setCurrentIndex(cell);
-        grid->edit(cell);
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != grid);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Tab);
+        testing::typeInCell(grid, row, column, text, Qt::Key_Tab);
     }
     static void pressButton(QWidget *book, const QString &key)
     {
@@ -97,7 +82,7 @@ private slots:
     void emptyBookOpensEmpty()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCoresp *book = open();
         QCOMPARE(list(book)->count(), 0);
         QCOMPARE(statusText(book), QStringLiteral("0 item(s)"));
@@ -110,7 +95,7 @@ private slots:
     void listTextsAndLetterFilter()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         reg.addContact(QStringLiteral("adams"));
         reg.addContact(QStringLiteral("Abel"));
         reg.addContact(QStringLiteral("Zorro"));
@@ -145,7 +130,7 @@ private slots:
     void clickAfterSortingOpensTheRightContact()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         reg.addContact(QStringLiteral("Adams"), {{QStringLiteral("City"), QStringLiteral("Vilnius")}});
         const qint32 zorro = reg.addContact(QStringLiteral("Zorro"), {{QStringLiteral("City"), QStringLiteral("Kaunas")}});
         reg.insert(QStringLiteral("tbl_Phones"), {{QStringLiteral("ContactID"), zorro},
@@ -179,7 +164,7 @@ private slots:
     void editingThenPickingAnotherContactAsks()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         QFETCH(int, answer);
         QFETCH(QString, stored);
         QFETCH(QString, shownName);
@@ -204,7 +189,7 @@ private slots:
     void savingOverAnotherUsersChangeWritesNothing()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         const qint32 adams = reg.addContact(QStringLiteral("Adams"), {{QStringLiteral("City"), QStringLiteral("Vilnius")}});
         reg.addContact(QStringLiteral("Brown"));
         frmCoresp *book = open();
@@ -224,7 +209,7 @@ private slots:
     void closingAfterAGridEditAsksNothingAndKeepsTheRows()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         const qint32 adams = reg.addContact(QStringLiteral("Adams"));
         frmCoresp *book = open();
         auto *phones = control<QTableView>(book, QStringLiteral("grdDataGrid"));
@@ -247,7 +232,7 @@ private slots:
     void closingAfterAFieldEditAsks()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         reg.addContact(QStringLiteral("Adams"));
         frmCoresp *book = open();
         QTest::keyClicks(field(book, 10), QStringLiteral("ada@example.org"));
@@ -265,7 +250,7 @@ private slots:
     void streetKeepsFiftyCharacters()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         reg.addContact(QStringLiteral("Adams"));
         frmCoresp *book = open();
         auto *street = control<QPlainTextEdit>(book, QStringLiteral("txtFields(5)"));
@@ -282,7 +267,7 @@ private slots:
     void deleteRemovesTheContactAtOnce()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         reg.addContact(QStringLiteral("Adams"));
         reg.addContact(QStringLiteral("Brown"));
         frmCoresp *book = open();
@@ -302,7 +287,7 @@ private slots:
     void gridRowsFeedTheDialAndBrowseBoxes()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         const qint32 adams = reg.addContact(QStringLiteral("Adams"));
         reg.insert(QStringLiteral("tbl_Phones"), {{QStringLiteral("ContactID"), adams}, {QStringLiteral("PhoneName"), QStringLiteral("Work")},
                                                   {QStringLiteral("PhoneNumber"), QStringLiteral("555 01-00")}});
@@ -356,7 +341,7 @@ private slots:
     void mailToUsesTheBoxTextAndKeepsItAnAddress()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         QFETCH(QString, typed);
         QFETCH(QString, started);
         reg.addContact(QStringLiteral("Adams"), {{QStringLiteral("EmailName"), QStringLiteral("old@example.org")}});
@@ -373,7 +358,7 @@ private slots:
     void enterInAFieldMovesOn()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         reg.addContact(QStringLiteral("Adams"));
         frmCoresp *book = open();
         field(book, 1)->setFocus();

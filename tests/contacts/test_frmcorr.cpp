@@ -1,8 +1,9 @@
-#include "options_fixture.h"
+#include "support/dialogs.h"
 #include "support/providers.h"
 #include "support/testmain.h"
 
 #include "contacts/frmcorr.h"
+#include "core/options.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QTableView>
 #include <QTest>
 
+using testing::control;
+
 // The contact editor, driven as a user would, over both register engines.
 class FrmCorrTest : public QObject
 {
@@ -20,29 +23,12 @@ class FrmCorrTest : public QObject
     frmCorr *open()
     {
         frmCorr *dialog = frmCorr::instance();
-        dialog->show();
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog))
-            qWarning("the editor did not become active");
+        testing::showActive(dialog, "the editor");
         return dialog;
-    }
-    template <class T>
-    static T *control(QWidget *dialog, const char *name)
-    {
-        T *found = dialog->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
     }
     static void typeInCell(QTableView *grid, int row, int column, const QString &text)
     {
-        const QModelIndex cell = grid->model()->index(row, column);
-        grid->setCurrentIndex(cell);
-        grid->edit(cell);
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != grid);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        testing::typeInCell(grid, row, column, text, Qt::Key_Return);
     }
     static int count(const testing::TestRegister &reg, const QString &table)
     {
@@ -62,7 +48,7 @@ private slots:
     void escapeRightAwayClosesWithoutAQuestion()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCorr *dialog = open();
         QTest::keyClick(control<QLineEdit>(dialog, "txtFields(4)"), Qt::Key_Escape);
         QTRY_VERIFY(!frmCorr::exists());
@@ -99,7 +85,7 @@ private slots:
     void escapeAfterTypingAsks()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         QFETCH(int, answer);
         QFETCH(bool, closed);
         QFETCH(int, contacts);
@@ -122,7 +108,7 @@ private slots:
     void okWritesTheContactWithNullsForEmptyFields()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCorr *dialog = open();
         control<QLineEdit>(dialog, "txtFields(1)")->insert(QStringLiteral("Ąžuolas UAB"));  // typed
         QTest::keyClicks(control<QLineEdit>(dialog, "txtFields(7)"), QStringLiteral("Lietuva"));
@@ -143,7 +129,7 @@ private slots:
     void addPhoneSavesTheContactAtOnceAndCancelKeepsIt()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCorr *dialog = open();
         QTest::mouseClick(control<QPushButton>(dialog, "cmdAddPhone"), Qt::LeftButton);
         QCOMPARE(count(reg, QStringLiteral("tbl_Contacts")), 1);
@@ -162,7 +148,7 @@ private slots:
     void phonesTypedInTheNewRowLineAreWrittenOnOk()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCorr *dialog = open();
         QTest::keyClicks(control<QLineEdit>(dialog, "txtFields(4)"), QStringLiteral("Bea Brown"));
         auto *grid = control<QTableView>(dialog, "grdDataGrid");
@@ -194,7 +180,7 @@ private slots:
     void webPageCarriesTheNewContactsKey()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCorr *dialog = open();
         auto *pages = control<QTableView>(dialog, "grdHomePages");
         QCOMPARE(pages->model()->rowCount(), 0);  // no new-row line before Add URL
@@ -220,7 +206,7 @@ private slots:
     void enterInAFieldMovesOnWithoutBreakingLines()
     {
         PM_TEST_REGISTER(reg);
-        testing::useRegister(reg);
+        reg.pointOptions();
         frmCorr *dialog = open();
         auto *company = control<QLineEdit>(dialog, "txtFields(1)");
         company->setFocus();

@@ -1,3 +1,4 @@
+#include "support/dialogs.h"
 #include "support/files.h"
 #include "support/testmain.h"
 
@@ -43,6 +44,8 @@ QString iniValue(const char *key)
 }
 }
 
+using testing::control;
+
 class FrmSettingsTest : public QObject
 {
     Q_OBJECT
@@ -52,19 +55,8 @@ class FrmSettingsTest : public QObject
     frmSettings *open()
     {
         frmSettings *dialog = frmSettings::instance();
-        dialog->show();
-        dialog->activateWindow();
-        if (!QTest::qWaitForWindowActive(dialog))
-            qWarning("the settings dialog did not become active");
+        testing::showActive(dialog, "the settings dialog");
         return dialog;
-    }
-    template <class T>
-    static T *control(QWidget *dialog, const char *name)
-    {
-        T *found = dialog->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
     }
     static void click(QWidget *dialog, const char *name)
     {

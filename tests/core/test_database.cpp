@@ -77,9 +77,9 @@ private slots:
         QFETCH(QString, location);
         if (form >= 0)
             QCOMPARE(Db::connectionText(Db::ConnectionForm(form), provider, location), text);
-        const Db::ConnectionSpec spec = Db::parseConnectionText(text);
-        QCOMPARE(spec.provider, provider);
-        QCOMPARE(spec.location, location);
+        const Db::ConnectionSpec target = Db::parseConnectionText(text);
+        QCOMPARE(target.provider, provider);
+        QCOMPARE(target.location, location);
     }
 
     void unknownProviderFails()
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(names(), QStringList());
         first.pointOptions();
         QCOMPARE(names(), QStringList{QStringLiteral("In the first")});
-        QCOMPARE(Db::open(Db::ConnectionForm::ShapedNewDocument).spec().location, first.location());
+        QCOMPARE(Db::open(Db::ConnectionForm::ShapedNewDocument).target().location, first.location());
 
         SetRegValue(QStringLiteral("Provider"), QStringLiteral("Not Found"));
         QCOMPARE(Db::connectionText(Db::ConnectionForm::Category),

@@ -2,6 +2,7 @@
 
 #include "docfixture.h"
 #include "support/files.h"
+#include "support/dialogs.h"
 #include "support/providers.h"
 
 #include "core/selection.h"
@@ -32,21 +33,17 @@ namespace {
 template <typename T = QWidget>
 T *control(const QString &name)
 {
-    T *found = frmNew::instance()->findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
+    return testing::control<T>(frmNew::instance(), name);
 }
 
 QLineEdit *box(int index) { return control<QLineEdit>(QStringLiteral("txtFields(%1)").arg(index)); }
 QPushButton *button(int index) { return control<QPushButton>(QStringLiteral("cmdButton(%1)").arg(index)); }
 void escape() { QTest::keyClick(frmNew::instance(), Qt::Key_Escape); }
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using testing::settle;
 
 void choose(const QString &comboName, const QString &entry)
 {
-    auto *combo = control<QComboBox>(comboName);
-    combo->setCurrentIndex(combo->findText(entry));
+    testing::choose(control<QComboBox>(comboName), entry);
 }
 
 QSqlTableModel *reminders() { return static_cast<QSqlTableModel *>(control<QTableView>(QStringLiteral("grdTickler"))->model()); }

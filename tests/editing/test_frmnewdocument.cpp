@@ -1,6 +1,7 @@
 #include "support/testmain.h"
 
 #include "docfixture.h"
+#include "support/dialogs.h"
 #include "support/files.h"
 #include "support/providers.h"
 
@@ -39,22 +40,17 @@ const QByteArray kOleMagic = QByteArray::fromHex("d0cf11e0a1b11ae1");
 template <typename T = QWidget>
 T *control(const QString &name)
 {
-    T *found = frmNewDocument::instance()->findChild<T *>(name);
-    if (!found)
-        qWarning("no control %s", qPrintable(name));
-    return found;
+    return testing::control<T>(frmNewDocument::instance(), name);
 }
 
 QString text(const QString &name) { return control<QLineEdit>(name)->text(); }
 
 void choose(const QString &comboName, const QString &entry)
 {
-    auto *combo = control<QComboBox>(comboName);
-    combo->setCurrentIndex(combo->findText(entry));
+    testing::choose(control<QComboBox>(comboName), entry);
 }
 
-// Runs the deletions the closed dialog left behind.
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using testing::settle;
 
 // Runs action once the dialog is up as the modal window.
 void whenModal(const std::function<void()> &action)

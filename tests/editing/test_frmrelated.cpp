@@ -1,6 +1,7 @@
 #include "support/testmain.h"
 
 #include "docfixture.h"
+#include "support/dialogs.h"
 #include "support/providers.h"
 
 #include "core/options.h"
@@ -31,17 +32,14 @@ namespace {
 template <typename T = QWidget>
 T *control(const QString &name)
 {
-    T *found = frmRelated::instance()->findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
+    return testing::control<T>(frmRelated::instance(), name);
 }
 
 void click(const char *name) { QTest::mouseClick(control<QPushButton>(QLatin1String(name)), Qt::LeftButton); }
 void escape() { QTest::keyClick(frmRelated::instance(), Qt::Key_Escape); }
 void typeDescription(const QString &text) { QTest::keyClicks(control(QStringLiteral("txtFields(1)")), text); }
 QString location() { return control<QLineEdit>(QStringLiteral("txtFields(5)"))->text(); }
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using testing::settle;
 
 int relatedRows(const testing::TestRegister &reg)
 {

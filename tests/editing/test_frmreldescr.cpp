@@ -1,6 +1,7 @@
 #include "support/testmain.h"
 
 #include "docfixture.h"
+#include "support/dialogs.h"
 #include "support/providers.h"
 
 #include "core/selection.h"
@@ -23,19 +24,15 @@ namespace {
 template <typename T = QWidget>
 T *control(const QString &name)
 {
-    T *found = frmRelDescr::instance()->findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
+    return testing::control<T>(frmRelDescr::instance(), name);
 }
 
 void click(const char *name) { QTest::mouseClick(control<QPushButton>(QLatin1String(name)), Qt::LeftButton); }
 void escape() { QTest::keyClick(frmRelDescr::instance(), Qt::Key_Escape); }
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+using testing::settle;
 void pickContact(const QString &name)
 {
-    auto *combo = control<QComboBox>(QStringLiteral("cmbContact"));
-    combo->setCurrentIndex(combo->findText(name));
+    testing::choose(control<QComboBox>(QStringLiteral("cmbContact")), name);
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "support/files.h"
+#include "support/printers.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <memory>
 
 // The orientation routines write the user's CUPS options (HOME/.cups/lpoptions
 // in the test's folder); the installed printers are faked, so no spooler is
@@ -17,7 +19,7 @@ class OrientTest : public QObject
     Q_OBJECT
 
     testing::TestEnv env;
-    QByteArray savedHome;
+    std::unique_ptr<testing::PrivateHome> home;
 
     QString optionsFile() const { return env.path(QStringLiteral("home/.cups/lpoptions")); }
     void writeOptions(const QByteArray &text)
@@ -29,13 +31,9 @@ class OrientTest : public QObject
 private slots:
     void initTestCase()
     {
-        savedHome = qgetenv("HOME");
-        QDir().mkpath(env.path(QStringLiteral("home")));
-        qputenv("HOME", env.path(QStringLiteral("home")).toUtf8());
-        qunsetenv("LPDEST");
-        qunsetenv("PRINTER");
+        home = std::make_unique<testing::PrivateHome>(env);
     }
-    void cleanupTestCase() { qputenv("HOME", savedHome); }
+    void cleanupTestCase() { home.reset(); }
     void init()
     {
         QDir(env.path(QStringLiteral("home/.cups"))).removeRecursively();

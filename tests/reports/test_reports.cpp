@@ -1,4 +1,5 @@
 #include "support/files.h"
+#include "support/printers.h"
 #include "support/providers.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -189,25 +190,15 @@ class ReportsTest : public QObject
     Q_OBJECT
 
     testing::TestEnv env;
-    QByteArray savedHome;
+    std::unique_ptr<testing::PrivateHome> home;
     std::unique_ptr<Spooler::FakePrinters> printers;
 
     QString optionsFile() const { return env.path(QStringLiteral("home/.cups/lpoptions")); }
-    QByteArray orientationOption() const
-    {
-        const QByteArray text = testing::readFile(optionsFile());
-        const int at = text.indexOf("orientation-requested=");
-        return at < 0 ? QByteArray() : text.mid(at + 22, 1);
-    }
 
 private slots:
     void initTestCase()
     {
-        savedHome = qgetenv("HOME");
-        QDir().mkpath(env.path(QStringLiteral("home")));
-        qputenv("HOME", env.path(QStringLiteral("home")).toUtf8());
-        qunsetenv("LPDEST");
-        qunsetenv("PRINTER");
+        home = std::make_unique<testing::PrivateHome>(env);
         printers = std::make_unique<Spooler::FakePrinters>(QStringList{QStringLiteral("Office")}, QStringLiteral("Office"));
         EnsureFirstRunOptions();
         ReportCommands::registerCommands();
@@ -218,7 +209,7 @@ private slots:
     {
         printers.reset();
         delete gMainWindow;
-        qputenv("HOME", savedHome);
+        home.reset();
     }
     void init()
     {
@@ -336,20 +327,20 @@ private slots:
         fillRegister(reg);
 
         Shown shown = runModal(QStringLiteral("mnurptPhones"), QStringLiteral("DataReport3"));
-        QCOMPARE(orientationOption(), QByteArray("3"));
+        QCOMPARE(testing::orientationOption(), QByteArray("3"));
         QCOMPARE(shown.orientation, QPageLayout::Portrait);
 
         shown = runModal(QStringLiteral("mnurptPrevMonth"), QStringLiteral("rptThisMonth"));
         QVERIFY(shown.modal);
         QCOMPARE(unordered(shown.lines), unordered(previousMonth()));
-        QCOMPARE(orientationOption(), QByteArray("3"));  // kept from Phones
+        QCOMPARE(testing::orientationOption(), QByteArray("3"));  // kept from Phones
         QCOMPARE(shown.orientation, QPageLayout::Portrait);
         QCOMPARE(DataEnvironment1::instance().Commands(QStringLiteral("This_Month")).CommandText(),
                  QStringLiteral("qry_This_Month"));
 
         shown = runModal(QStringLiteral("mnuThisMonth"), QStringLiteral("rptThisMonth"));
         QCOMPARE(unordered(shown.lines), unordered(kThisMonth));
-        QCOMPARE(orientationOption(), QByteArray("4"));
+        QCOMPARE(testing::orientationOption(), QByteArray("4"));
         QCOMPARE(shown.orientation, QPageLayout::Landscape);
         QCOMPARE(Spooler::currentSettings().duplex, Spooler::kSimplex);
 
@@ -399,7 +390,7 @@ private slots:
         QCOMPARE(boxes.size(), shown ? 1 : 0);
         if (shown)
             QVERIFY(boxes.first().text.contains(QStringLiteral("no such register.sqlite")));
-        QCOMPARE(orientationOption(), orientation);  // what was set stays set
+        QCOMPARE(testing::orientationOption(), orientation);  // what was set stays set
         QVERIFY(!QFile::exists(env.path(QStringLiteral("no such register.sqlite"))));
         QCOMPARE(DataEnvironment1::instance().Commands(QStringLiteral("This_Month")).CommandText(),
                  QStringLiteral("qry_This_Month"));

@@ -66,7 +66,7 @@ public:
     bool isPostgreSQL() const;
     // The option value `DbLocation` of this register: the file, or the libpq text.
     const QString &location() const { return m_spec.location; }
-    const Db::ConnectionSpec &spec() const { return m_spec; }
+    const Db::ConnectionSpec &target() const { return m_spec; }
     // The plain connection text of this register.
     QString connectionText() const;
     // An open connection to the register.
