@@ -9,6 +9,8 @@
 #include "platform/controls.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
+#include "platform/shell.h"
+#include "platform/syserror.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -176,18 +178,28 @@ void frmCopyFile::cmdMove_Click()
     const ActiveList list = activeList();
     if (list == ActiveList::None)
         return;
-    if (!MoveAnyFile(gsDocFilePath, target, 0, 0))
+    const QString source = gsDocFilePath;
+    if (!MoveAnyFile(source, target, 0, 0))
         return;
+    try {
+        const Db::Connection db = Db::open();
+        if (list == ActiveList::Documents)
+            db.execute(QStringLiteral("UPDATE tbl_Documents SET RastoKel = ? WHERE RastasID = ")
+                           + QString::number(glDocumentID),
+                       {target});
+        else
+            db.execute(QStringLiteral("UPDATE tbl_Sub_Documents SET SubRastoKelias = ? WHERE SubRastasID = ")
+                           + QString::number(glSubDocumentID),
+                       {target});
+    } catch (...) {
+        // The row still names the old place: put the file back there, so the
+        // register does not point at a file that is gone. Should that fail
+        // too, the selection follows the file to where it now is.
+        if (Shell::renameFile(target, source) != SysError::Success)
+            gsDocFilePath = target;
+        throw;
+    }
     gsDocFilePath = target;
-    const Db::Connection db = Db::open();
-    if (list == ActiveList::Documents)
-        db.execute(QStringLiteral("UPDATE tbl_Documents SET RastoKel = ? WHERE RastasID = ")
-                       + QString::number(glDocumentID),
-                   {target});
-    else
-        db.execute(QStringLiteral("UPDATE tbl_Sub_Documents SET SubRastoKelias = ? WHERE SubRastasID = ")
-                       + QString::number(glSubDocumentID),
-                   {target});
     txtPathNow->setText(target);
 }
 

@@ -42,22 +42,6 @@ QStringList texts(const QList<ShownMessage> &shown)
     return list;
 }
 
-// Refuses every deletion of a document row, as a relationship or a
-// trigger of the database may.
-void refuseDocumentDeletes(const TestRegister &reg)
-{
-    const Db::Connection db = reg.db();
-    if (reg.isPostgreSQL()) {
-        db.execute(QStringLiteral("CREATE FUNCTION refuse_delete() RETURNS trigger AS $$ BEGIN "
-                                  "RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql"));
-        db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON tbl_Documents "
-                                  "FOR EACH ROW EXECUTE FUNCTION refuse_delete()"));
-    } else {
-        db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON tbl_Documents "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    }
-}
-
 const QString kConfirm = QStringLiteral("Confirm Deletion");
 const QString kFileQuestion = QStringLiteral("Confirm File Delete");
 }
@@ -338,7 +322,7 @@ private slots:
     {
         PM_TEST_REGISTER(reg);
         Scene scene(reg);
-        refuseDocumentDeletes(reg);
+        refuseStatements(reg, QStringLiteral("DELETE"), QStringLiteral("tbl_Documents"));
         const auto form = scene.openWindow();
         QVERIFY(form);
 

@@ -66,9 +66,39 @@ class FrmCopyFileTest : public QObject
         QTest::mouseClick(control<QPushButton>(dialog, button), Qt::LeftButton);
     }
     static QString text(QWidget *dialog, const char *label) { return control<QLabel>(dialog, label)->text(); }
+    // Per provider, a document of the document list and a related document.
+    static void addListRows()
+    {
+        testing::addProviderColumn();
+        QTest::addColumn<QString>("list");
+        for (const QString &p : testing::providers()) {
+            testing::newProviderRow(p, "document") << QStringLiteral("ListDokSarasas");
+            testing::newProviderRow(p, "related document") << QStringLiteral("ListSusieti");
+        }
+    }
     static QString stored(const testing::TestRegister &reg, const QString &sql)
     {
         return reg.db().scalar(sql).toString();
+    }
+
+    // Moves the file to folder "to" through the dialog, where storing its new
+    // path fails: the failure is shown, the file is back where it was, the
+    // selection and the dialog still name it and the dialog stays up.
+    void moveAndExpectTheFileBack(const QString &file, QString *message)
+    {
+        frmCopyFile *dialog = open();
+        const QString to = folder(QStringLiteral("to"));
+        control<QLineEdit>(dialog, "txtDestination")->setText(to);
+        click(dialog, "cmdMove");
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Parchmoria"));
+        *message = shown[0].text;
+        QCOMPARE(testing::readFile(file), QByteArray("hello world"));
+        QVERIFY(!QFileInfo::exists(to + QStringLiteral("/O'Brien letter.txt")));
+        QCOMPARE(gsDocFilePath, file);
+        QCOMPARE(text(dialog, "txtPathNow"), file);
+        QVERIFY(frmCopyFile::exists());
     }
 
 private slots:
@@ -167,15 +197,7 @@ private slots:
         QCOMPARE(gsDocFilePath, file);
     }
 
-    void moveStoresTheNewPathOfThatItemOnly_data()
-    {
-        testing::addProviderColumn();
-        QTest::addColumn<QString>("list");
-        for (const QString &p : testing::providers()) {
-            testing::newProviderRow(p, "document") << QStringLiteral("ListDokSarasas");
-            testing::newProviderRow(p, "related document") << QStringLiteral("ListSusieti");
-        }
-    }
+    void moveStoresTheNewPathOfThatItemOnly_data() { addListRows(); }
     void moveStoresTheNewPathOfThatItemOnly()
     {
         PM_TEST_REGISTER(reg);
@@ -258,25 +280,36 @@ private slots:
         QCOMPARE(stored(reg, QStringLiteral("SELECT RastoKel FROM tbl_Documents")), missing);
     }
 
+    // A path update that fails after the move puts the file back where the
+    // row still says it is, and says why.
+    void refusedPathUpdateMovesTheFileBack_data() { addListRows(); }
+    void refusedPathUpdateMovesTheFileBack()
+    {
+        PM_TEST_REGISTER(reg);
+        QFETCH(QString, list);
+        const QString file = makeFile();
+        const qint32 document = reg.addDocument({{"DokAntraste", "Letter"}, {"RastoKel", file}});
+        const qint32 sub = reg.insert(QStringLiteral("tbl_Sub_Documents"), {{"RastasID", document}, {"SubRastoKelias", file}});
+        testing::refuseStatements(reg, QStringLiteral("UPDATE"), QStringLiteral("tbl_Documents"));
+        testing::refuseStatements(reg, QStringLiteral("UPDATE"), QStringLiteral("tbl_Sub_Documents"));
+        pick(list, file, document, sub);
+
+        QString message;
+        moveAndExpectTheFileBack(file, &message);
+        QVERIFY2(message.contains(QLatin1String("refused")), qPrintable(message));
+        QCOMPARE(stored(reg, QStringLiteral("SELECT RastoKel FROM tbl_Documents")), file);
+        QCOMPARE(stored(reg, QStringLiteral("SELECT SubRastoKelias FROM tbl_Sub_Documents")), file);
+    }
+
     void unreachableRegisterAfterTheMoveIsReported()
     {
         const QString file = makeFile();
         pick(QStringLiteral("ListDokSarasas"), file, 1, 0);
         SetRegValue(QStringLiteral("Provider"), QStringLiteral("SQLite"));
         SetRegValue(QStringLiteral("DbLocation"), m_files->filePath(QStringLiteral("no register.sqlite")));
-        frmCopyFile *dialog = open();
-        const QString to = folder(QStringLiteral("to"));
-        control<QLineEdit>(dialog, "txtDestination")->setText(to);
-        click(dialog, "cmdMove");
-        const auto shown = MessageBoxScript::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY(!shown[0].text.isEmpty());
-        QCOMPARE(shown[0].title, QStringLiteral("Parchmoria"));
-        // The file stays moved, the selection follows it; the dialog stays up.
-        QVERIFY(QFileInfo::exists(to + QStringLiteral("/O'Brien letter.txt")));
-        QCOMPARE(gsDocFilePath, to + QStringLiteral("/O'Brien letter.txt"));
-        QCOMPARE(text(dialog, "txtPathNow"), file);
-        QVERIFY(frmCopyFile::exists());
+        QString message;
+        moveAndExpectTheFileBack(file, &message);
+        QVERIFY(!message.isEmpty());
         QVERIFY(!QFileInfo::exists(m_files->filePath(QStringLiteral("no register.sqlite"))));
     }
 

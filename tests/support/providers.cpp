@@ -138,4 +138,19 @@ qint32 TestRegister::addSubCategory(qint32 categoryId, const QString &title, con
                   Row{{QStringLiteral("KategID"), categoryId}, {QStringLiteral("DokSubKategorija"), title}} + more);
 }
 
+void refuseStatements(const TestRegister &reg, const QString &verb, const QString &table)
+{
+    const Db::Connection db = reg.db();
+    const QString name = QStringLiteral("refuse_%1_%2").arg(verb.toLower(), table.toLower());
+    if (reg.isPostgreSQL()) {
+        db.execute(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger AS $$ BEGIN "
+                                  "RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql").arg(name));
+        db.execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                       .arg(name, verb, table));
+    } else {
+        db.execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                       .arg(name, verb, table));
+    }
+}
+
 }  // namespace testing

@@ -92,6 +92,10 @@ private:
     QString m_schema;                      // PostgreSQL
 };
 
+// Makes the register refuse every statement of verb ("UPDATE", "DELETE")
+// on table with the error text "refused", as a trigger of the database may.
+void refuseStatements(const TestRegister &reg, const QString &verb, const QString &table);
+
 }  // namespace testing
 
 // Fetches the row's provider, skips PostgreSQL when no test server is set,
