@@ -1,12 +1,16 @@
 #include "docformparts.h"
 
 #include "core/shelldialogs.h"
+#include "platform/controls.h"
 
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace DocFormParts {
@@ -16,6 +20,62 @@ QLabel *label(const QString &name, const QString &caption)
     auto *l = new QLabel(caption);
     l->setObjectName(name);
     return l;
+}
+
+QPushButton *button(const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setFixedSize(Twips::toPixelsX(1200), Twips::toPixelsY(300));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+CreateWithFrame buildCreateWithFrame()
+{
+    CreateWithFrame made;
+    made.frame = new QGroupBox(QStringLiteral("Create With"));
+    made.frame->setObjectName(QStringLiteral("Frame3"));
+    auto *layout = new QVBoxLayout(made.frame);
+    made.word = button(QStringLiteral("cmdWord"), QStringLiteral("&Word"));
+    made.excel = button(QStringLiteral("cmdExcel"), QStringLiteral("&Excel"));
+    made.power = button(QStringLiteral("cmdPower"), QStringLiteral("&PowerPoint"));
+    made.addExisting = button(QStringLiteral("cmdAddExisting"), QStringLiteral("&Add Existing"));
+    for (QPushButton *b : {made.word, made.excel, made.power, made.addExisting})
+        layout->addWidget(b);
+    return made;
+}
+
+EnterMove enterMove(const QWidget *dialog, const QObject *watched, std::span<QLineEdit *const> boxes,
+                    const QWidget *notes, const QWidget *grid)
+{
+    const auto *widget = qobject_cast<const QWidget *>(watched);
+    if (!widget || !dialog->isAncestorOf(widget))
+        return EnterMove::None;
+    if (widget == grid || grid->isAncestorOf(widget))
+        return EnterMove::Grid;
+    for (const QLineEdit *box : boxes) {
+        if (box && widget == box)
+            return EnterMove::NextField;
+    }
+    if (widget == notes || notes->isAncestorOf(widget))
+        return EnterMove::NextField;
+    return EnterMove::None;
+}
+
+void reminderGridEnter(QTableView *grid, int dateColumn, int textColumn, const std::function<void(int row)> &leavingText)
+{
+    grid->setFocus();
+    const QModelIndex current = grid->currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    if (current.isValid() && current.column() == textColumn) {
+        leavingText(row);
+        const int next = qMin(row + 1, grid->model()->rowCount() - 1);
+        grid->setCurrentIndex(grid->model()->index(next, dateColumn));
+    } else {
+        grid->setCurrentIndex(grid->model()->index(row, textColumn));
+    }
 }
 
 QWidget *buildGeneralPage(const GeneralPage &parts, QRadioButton *(&Option)[5])

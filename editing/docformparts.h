@@ -1,12 +1,21 @@
 #pragma once
 // Pieces the document dialogs build alike: the "General" page of a document
 // (description, sender or receiver, location, the dates and index, category
-// and direction frames), labels, and the Add Existing file pick.
+// and direction frames), labels, command buttons, the "Create With" frame,
+// Enter moving between fields, and the Add Existing file pick.
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <span>
+
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QObject;
+class QPushButton;
 class QRadioButton;
+class QTableView;
 class QWidget;
 
 namespace DocFormParts {
@@ -31,6 +40,31 @@ struct GeneralPage {
 QWidget *buildGeneralPage(const GeneralPage &parts, QRadioButton *(&Option)[5]);
 
 QLabel *label(const QString &name, const QString &caption);
+
+// A command button 1200 x 300 twips that never takes Enter: Enter moves
+// between fields.
+QPushButton *button(const QString &name, const QString &caption);
+
+// The frame Frame3 "Create With" with cmdWord, cmdExcel, cmdPower and
+// cmdAddExisting one under the other.
+struct CreateWithFrame {
+    QGroupBox *frame = nullptr;
+    QPushButton *word = nullptr;
+    QPushButton *excel = nullptr;
+    QPushButton *power = nullptr;
+    QPushButton *addExisting = nullptr;
+};
+CreateWithFrame buildCreateWithFrame();
+
+// Where Enter on watched leads in a document dialog: from one of its boxes or
+// the notes on to the next field, in the reminder grid a move in the grid.
+enum class EnterMove { None, NextField, Grid };
+EnterMove enterMove(const QWidget *dialog, const QObject *watched, std::span<QLineEdit *const> boxes,
+                    const QWidget *notes, const QWidget *grid);
+
+// Enter in a reminder grid: in the text column on to the next row's date
+// (leavingText runs first, with the row), else on to the row's text.
+void reminderGridEnter(QTableView *grid, int dateColumn, int textColumn, const std::function<void(int row)> &leavingText);
 
 // The file-open dialog of Add Existing over owner, with its title, starting
 // in the current folder, for all files; the current folder is made current

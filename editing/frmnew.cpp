@@ -177,10 +177,7 @@ void frmNew::buildControls()
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (int i = 0; i < 3; ++i) {
-        cmdButton[i] = new QPushButton(buttonCaptions.at(i));
-        cmdButton[i]->setObjectName(QStringLiteral("cmdButton(%1)").arg(i));
-        cmdButton[i]->setAutoDefault(false);
-        cmdButton[i]->setFixedSize(Twips::toPixelsX(1200), Twips::toPixelsY(300));
+        cmdButton[i] = DocFormParts::button(QStringLiteral("cmdButton(%1)").arg(i), buttonCaptions.at(i));
         connect(cmdButton[i], &QPushButton::clicked, this, [this, i] { guarded([this, i] { cmdButton_Click(i); }); });
         buttons->addWidget(cmdButton[i]);
     }
@@ -520,38 +517,24 @@ void frmNew::unload()
 // the right.
 void frmNew::gridEnter()
 {
-    grdTickler->setFocus();
     const int dateColumn = rsTickler->fieldIndex(QStringLiteral("TicklerDate"));
     const int textColumn = rsTickler->fieldIndex(QStringLiteral("TicklerText"));
-    const QModelIndex current = grdTickler->currentIndex();
-    const int row = current.isValid() ? current.row() : 0;
-    if (current.isValid() && current.column() == textColumn) {
+    DocFormParts::reminderGridEnter(grdTickler, dateColumn, textColumn, [this, dateColumn](int row) {
         grdTickler->setCurrentIndex(rsTickler->index(row, dateColumn));  // ends the edit
-        const int next = qMin(row + 1, rsTickler->rowCount() - 1);
-        grdTickler->setCurrentIndex(rsTickler->index(next, dateColumn));
-    } else {
-        grdTickler->setCurrentIndex(rsTickler->index(row, textColumn));
-    }
+    });
 }
 
 bool frmNew::handleEnter(QObject *watched)
 {
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || !isAncestorOf(widget))
-        return false;
-    if (widget == grdTickler || grdTickler->isAncestorOf(widget)) {
+    switch (DocFormParts::enterMove(this, watched, txtFields, notes, grdTickler)) {
+    case DocFormParts::EnterMove::Grid:
         guarded([this] { gridEnter(); });
         return true;
-    }
-    for (QLineEdit *box : txtFields) {
-        if (box && widget == box) {
-            focusNextChild();
-            return true;
-        }
-    }
-    if (widget == notes || notes->isAncestorOf(widget)) {
+    case DocFormParts::EnterMove::NextField:
         focusNextChild();
         return true;
+    case DocFormParts::EnterMove::None:
+        break;
     }
     return false;
 }

@@ -191,26 +191,14 @@ void frmNewDocument::buildControls()
     SSTab1->addTab(notesPage, QStringLiteral("Notes"));
 
     // Create With, Cancel, OK
-    auto *Frame3 = new QGroupBox(QStringLiteral("Create With"));
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    auto *createLayout = new QVBoxLayout(Frame3);
-    const auto button = [](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption);
-        b->setObjectName(QLatin1String(name));
-        b->setFixedSize(Twips::toPixelsX(1200), Twips::toPixelsY(300));
-        // No button takes Enter: Enter moves between fields.
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        return b;
-    };
-    cmdWord = button("cmdWord", QStringLiteral("&Word"));
-    cmdExcel = button("cmdExcel", QStringLiteral("&Excel"));
-    cmdPower = button("cmdPower", QStringLiteral("&PowerPoint"));
-    cmdAddExisting = button("cmdAddExisting", QStringLiteral("&Add Existing"));
-    for (QPushButton *b : {cmdWord, cmdExcel, cmdPower, cmdAddExisting})
-        createLayout->addWidget(b);
-    cmdCancel = button("cmdCancel", QStringLiteral("Cancel"));
-    cmdOK = button("cmdOK", QStringLiteral("OK"));
+    const DocFormParts::CreateWithFrame createWithFrame = DocFormParts::buildCreateWithFrame();
+    QGroupBox *Frame3 = createWithFrame.frame;
+    cmdWord = createWithFrame.word;
+    cmdExcel = createWithFrame.excel;
+    cmdPower = createWithFrame.power;
+    cmdAddExisting = createWithFrame.addExisting;
+    cmdCancel = DocFormParts::button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    cmdOK = DocFormParts::button(QStringLiteral("cmdOK"), QStringLiteral("OK"));
 
     for (QPushButton *b : {cmdWord, cmdExcel, cmdPower})
         connect(b, &QPushButton::clicked, this, [this, b] { createWith(b); });
@@ -466,31 +454,16 @@ void frmNewDocument::unload()
 
 bool frmNewDocument::handleEnter(QObject *watched)
 {
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || !isAncestorOf(widget))
-        return false;
-    for (QLineEdit *box : txtFields) {
-        if (box && widget == box) {
-            focusNextChild();
-            return true;
-        }
-    }
-    if (widget == notes || notes->isAncestorOf(widget)) {
+    switch (DocFormParts::enterMove(this, watched, txtFields, notes, grdTickler)) {
+    case DocFormParts::EnterMove::Grid:
+        DocFormParts::reminderGridEnter(grdTickler, colTicklerDate, colTicklerText,
+                                        [this](int) { keepOneNewReminderRow(); });
+        return true;
+    case DocFormParts::EnterMove::NextField:
         focusNextChild();
         return true;
-    }
-    if (widget == grdTickler || grdTickler->isAncestorOf(widget)) {
-        grdTickler->setFocus();
-        const QModelIndex current = grdTickler->currentIndex();
-        const int row = current.isValid() ? current.row() : 0;
-        if (current.isValid() && current.column() == colTicklerText) {
-            keepOneNewReminderRow();
-            const int next = qMin(row + 1, tickler->rowCount() - 1);
-            grdTickler->setCurrentIndex(tickler->index(next, colTicklerDate));
-        } else {
-            grdTickler->setCurrentIndex(tickler->index(row, colTicklerText));
-        }
-        return true;
+    case DocFormParts::EnterMove::None:
+        break;
     }
     return false;
 }

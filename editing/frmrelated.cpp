@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 using Creator = std::optional<QString> (*)(const QString &, const QVariant &, const QVariant &, const QString &,
@@ -57,22 +56,12 @@ void frmRelated::registerCommand()
 frmRelated::frmRelated(QWidget *parent)
     : RelatedDocDialog(QStringLiteral("frmRelated"), QStringLiteral("New Related Document"), 5, parent)
 {
-    auto *Frame3 = new QGroupBox(QStringLiteral("Create With"));
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    auto *frameLayout = new QVBoxLayout(Frame3);
-    const auto button = [Frame3, frameLayout](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, Frame3);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setFixedSize(Twips::toPixelsX(1200), Twips::toPixelsY(300));
-        frameLayout->addWidget(b);
-        return b;
-    };
-    cmdWord = button("cmdWord", QStringLiteral("&Word"));
-    cmdExcel = button("cmdExcel", QStringLiteral("&Excel"));
-    cmdPower = button("cmdPower", QStringLiteral("&PowerPoint"));
-    cmdAddExisting = button("cmdAddExisting", QStringLiteral("&Add Existing"));
-    tabLayout()->addWidget(Frame3, 0, 2, 4, 1, Qt::AlignTop);
+    const DocFormParts::CreateWithFrame createWithFrame = DocFormParts::buildCreateWithFrame();
+    cmdWord = createWithFrame.word;
+    cmdExcel = createWithFrame.excel;
+    cmdPower = createWithFrame.power;
+    cmdAddExisting = createWithFrame.addExisting;
+    tabLayout()->addWidget(createWithFrame.frame, 0, 2, 4, 1, Qt::AlignTop);
     move(Twips::toPixelsX(1095), Twips::toPixelsY(330));  // opens where it was laid out, not centred
 
     for (QPushButton *b : {cmdWord, cmdExcel, cmdPower})
