@@ -194,9 +194,12 @@ void frmCopyFile::cmdMove_Click()
     } catch (...) {
         // The row still names the old place: put the file back there, so the
         // register does not point at a file that is gone. Should that fail
-        // too, the selection follows the file to where it now is.
-        if (Shell::renameFile(target, source) != SysError::Success)
+        // too, the selection and the location line follow the file to where
+        // it now is.
+        if (Shell::renameFile(target, source) != SysError::Success) {
             gsDocFilePath = target;
+            txtPathNow->setText(target);
+        }
         throw;
     }
     gsDocFilePath = target;
