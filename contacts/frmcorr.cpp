@@ -1,6 +1,7 @@
 #include "frmcorr.h"
 
 #include "childrows.h"
+#include "core/escapequestion.h"
 #include "core/guard.h"
 #include "platform/apperror.h"
 #include "platform/messagebox.h"
@@ -338,16 +339,9 @@ void frmCorr::keyPressEvent(QKeyEvent *event)
 
 void frmCorr::escapePressed()
 {
-    if (!bContactChanged) {
-        cmdClose_Click();
-        return;
-    }
-    const int answer = MsgBox(QStringLiteral("Changes to contact have not applied.\r\n\r\nDo you want to apply these now?"),
-                              vbYesNoCancel | vbExclamation, QStringLiteral("Warning"), this);
-    if (answer == vbYes)
-        cmdOK_Click();
-    else if (answer == vbNo)
-        cmdClose_Click();
+    EscapeWithChanges(bContactChanged,
+                      QStringLiteral("Changes to contact have not applied.\r\n\r\nDo you want to apply these now?"), this,
+                      [this] { cmdOK_Click(); }, [this] { cmdClose_Click(); });
 }
 
 void frmCorr::gridEnter(QTableView *grid)

@@ -7,6 +7,7 @@
 
 #include "core/batchtable.h"
 #include "core/cfileinfo.h"
+#include "core/escapequestion.h"
 #include "core/guard.h"
 #include "core/selection.h"
 #include "core/windowcommands.h"
@@ -470,17 +471,10 @@ void frmNew::cmdButton_Click(int index)
 
 void frmNew::escapePressed()
 {
-    if (!IsDirty) {
-        cmdButton_Click(1);
-        return;
-    }
-    const int answer = MsgBox(QStringLiteral("You have details changes that have not applied.\r\n\r\n"
-                                             "Do you want to apply these now?"),
-                              vbYesNoCancel | vbExclamation, QStringLiteral("Warning"), this);
-    if (answer == vbYes)
-        cmdButton_Click(2);
-    else if (answer == vbNo)
-        cmdButton_Click(1);
+    EscapeWithChanges(IsDirty,
+                      QStringLiteral("You have details changes that have not applied.\r\n\r\n"
+                                     "Do you want to apply these now?"),
+                      this, [this] { cmdButton_Click(2); }, [this] { cmdButton_Click(1); });
 }
 
 // The close box: pending edits are saved or dropped as the user answers, and

@@ -4,6 +4,7 @@
 #include "editing/datacombo.h"
 
 #include "core/batchtable.h"
+#include "core/escapequestion.h"
 #include "core/guard.h"
 #include "core/selection.h"
 #include "platform/apperror.h"
@@ -260,17 +261,10 @@ void RelatedDocDialog::cmdCancel_Click() { unload(); }
 
 void RelatedDocDialog::escapePressed()
 {
-    if (!IsDirty) {
-        cmdCancel_Click();
-        return;
-    }
-    const int answer = MsgBox(QStringLiteral("You have details changes that have not applied.\r\n\r\n"
-                                             "Do you want to apply these now?"),
-                              vbYesNoCancel | vbExclamation, QStringLiteral("Warning"), this);
-    if (answer == vbYes)
-        cmdOK_Click();
-    else if (answer == vbNo)
-        cmdCancel_Click();
+    EscapeWithChanges(IsDirty,
+                      QStringLiteral("You have details changes that have not applied.\r\n\r\n"
+                                     "Do you want to apply these now?"),
+                      this, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); });
 }
 
 // The close box unloads without a question, as Cancel does.
