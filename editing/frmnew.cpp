@@ -517,17 +517,12 @@ void frmNew::gridEnter()
 
 bool frmNew::handleEnter(QObject *watched)
 {
-    switch (DocFormParts::enterMove(this, watched, txtFields, notes, grdTickler)) {
-    case DocFormParts::EnterMove::Grid:
+    const DocFormParts::EnterMove move = DocFormParts::enterMove(this, watched, txtFields, notes, grdTickler);
+    if (move == DocFormParts::EnterMove::Grid)
         guarded([this] { gridEnter(); });
-        return true;
-    case DocFormParts::EnterMove::NextField:
+    else if (move == DocFormParts::EnterMove::NextField)
         focusNextChild();
-        return true;
-    case DocFormParts::EnterMove::None:
-        break;
-    }
-    return false;
+    return move != DocFormParts::EnterMove::None;
 }
 
 bool frmNew::eventFilter(QObject *watched, QEvent *event)
