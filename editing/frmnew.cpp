@@ -28,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlError>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -198,8 +197,7 @@ void frmNew::Form_Load()
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
     Adodc1->setTable(QStringLiteral("tbl_Documents"));
     Adodc1->setFilter(thisDocument);
-    if (!Adodc1->select())
-        throw AppError(Db::kDbStatementError, QStringLiteral("Adodc1"), Adodc1->lastError().text());
+    Adodc1->selectRows();
     cmbSender->fill(m_db, kContactsQuery, QStringLiteral("FullName"), QStringLiteral("ContactID"));
     cmbCategory->fill(m_db, kCategoriesQuery, QStringLiteral("DokKategorija"), QStringLiteral("KategID"));
 
@@ -208,8 +206,7 @@ void frmNew::Form_Load()
     rsTickler->setTable(QStringLiteral("tbl_Tickler"));
     rsTickler->setFilter(thisDocument);
     rsTickler->setNewRowValue(QStringLiteral("RastasID"), glDocumentID);
-    if (!rsTickler->select())
-        throw AppError(Db::kDbStatementError, QStringLiteral("rsTickler"), rsTickler->lastError().text());
+    rsTickler->selectRows();
     grdTickler->setModel(rsTickler);
     connect(rsTickler, &QAbstractItemModel::dataChanged, this, [this] {
         if (!m_quiet) {
@@ -520,17 +517,12 @@ void frmNew::gridEnter()
 
 bool frmNew::handleEnter(QObject *watched)
 {
-    switch (DocFormParts::enterMove(this, watched, txtFields, notes, grdTickler)) {
-    case DocFormParts::EnterMove::Grid:
+    const DocFormParts::EnterMove move = DocFormParts::enterMove(this, watched, txtFields, notes, grdTickler);
+    if (move == DocFormParts::EnterMove::Grid)
         guarded([this] { gridEnter(); });
-        return true;
-    case DocFormParts::EnterMove::NextField:
+    else if (move == DocFormParts::EnterMove::NextField)
         focusNextChild();
-        return true;
-    case DocFormParts::EnterMove::None:
-        break;
-    }
-    return false;
+    return move != DocFormParts::EnterMove::None;
 }
 
 bool frmNew::eventFilter(QObject *watched, QEvent *event)

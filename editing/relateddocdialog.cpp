@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QKeyEvent>
-#include <QSqlError>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -185,8 +184,7 @@ void RelatedDocDialog::openRows(const QString &filter)
     datPrimaryRS->setObjectName(QStringLiteral("datPrimaryRS"));
     datPrimaryRS->setTable(QStringLiteral("tbl_Sub_Documents"));
     datPrimaryRS->setFilter(filter);
-    if (!datPrimaryRS->select())
-        throw AppError(Db::kDbStatementError, QStringLiteral("datPrimaryRS"), datPrimaryRS->lastError().text());
+    datPrimaryRS->selectRows();
     cmbContact->fill(m_db, kContactsQuery, QStringLiteral("FullName"), QStringLiteral("ContactID"));
 }
 
