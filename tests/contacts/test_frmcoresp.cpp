@@ -371,6 +371,13 @@ private slots:
         QTest::keyClick(field(book, 1), Qt::Key_Return);
         QVERIFY(QApplication::focusWidget() != field(book, 1));
         QVERIFY(book->isVisible());
+        // Not even the multi-line street box takes a line break.
+        auto *street = control<QPlainTextEdit>(book, QStringLiteral("txtFields(5)"));
+        street->setFocus();
+        QTest::keyClicks(street, QStringLiteral("Main St"));
+        QTest::keyClick(street, Qt::Key_Return);
+        QCOMPARE(street->toPlainText(), QStringLiteral("Main St"));
+        QVERIFY(QApplication::focusWidget() != street);
     }
 };
 
