@@ -4,8 +4,10 @@
 #include "support/providers.h"
 
 #include "core/options.h"
+#include "core/selection.h"
 #include "platform/clock.h"
 #include "platform/listview.h"
+#include "platform/messagebox.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -21,6 +23,21 @@ inline void pointOptionsAt(const TestRegister &reg)
 inline QDateTime moment(int year, int month, int day, int hour = 0, int minute = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+
+// A data test runs on 15 November 2001, 12:00, with its message boxes
+// scripted; after it the clock runs again and nothing stays selected.
+inline void beginDataTest()
+{
+    Clock::setFixed(moment(2001, 11, 15, 12, 0));
+    MessageBoxScript::begin();
+}
+
+inline void endDataTest()
+{
+    MessageBoxScript::end();
+    Clock::reset();
+    resetSelectionState();
 }
 
 inline QStringList rowTexts(const ListView &list)

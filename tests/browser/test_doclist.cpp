@@ -76,17 +76,8 @@ class DocListTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        Clock::setFixed(moment(2001, 11, 15, 12, 0));
-        MessageBoxScript::begin();
-    }
-    void cleanup()
-    {
-        MessageBoxScript::end();
-        Clock::reset();
-        resetSelectionState();
-    }
+    void init() { testing::beginDataTest(); }
+    void cleanup() { testing::endDataTest(); }
 
     // Rows in the sender layout: texts, Null markers, keys, tags, icons, the
     // count; a fill that finds rows keeps the selected document.

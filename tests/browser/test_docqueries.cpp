@@ -67,17 +67,8 @@ class DocQueriesTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        Clock::setFixed(moment(2001, 11, 15, 12, 0));
-        MessageBoxScript::begin();
-    }
-    void cleanup()
-    {
-        MessageBoxScript::end();
-        Clock::reset();
-        resetSelectionState();
-    }
+    void init() { testing::beginDataTest(); }
+    void cleanup() { testing::endDataTest(); }
 
     // Every list routine: which documents, in which order, for a selection,
     // a direction, the option Filter and the range 1.11.2001 - 1.12.2001.

@@ -85,17 +85,14 @@ private:
 private slots:
     void init()
     {
-        Clock::setFixed(moment(2001, 11, 15, 12, 0));
-        MessageBoxScript::begin();
+        testing::beginDataTest();
         m_popups.clear();
         Form2::setPopupMenuHook([this](QMenu *menu) { m_popups << menu; });
     }
     void cleanup()
     {
         Form2::setPopupMenuHook({});
-        MessageBoxScript::end();
-        Clock::reset();
-        resetSelectionState();
+        testing::endDataTest();
     }
 
     // Categories by title without regard to case, their subcategories below
