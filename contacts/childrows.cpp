@@ -110,8 +110,11 @@ bool ChildRows::setData(const QModelIndex &index, const QVariant &value, int rol
     if (role == Qt::EditRole && now.isNull() && data(index, Qt::EditRole).isNull())
         return true;
     const bool wasPending = hasPendingChanges();
+    const bool wasBlank = isBlankNewRow(index.row());
     const bool set = BatchTable::setData(index, now, role);
-    if (wasPending != hasPendingChanges())
+    // Typing into a further new row is news too: the grid opens the next
+    // new-row line below it.
+    if (wasPending != hasPendingChanges() || (wasBlank && !isBlankNewRow(index.row())))
         emit pendingChangesChanged();
     return set;
 }

@@ -42,6 +42,7 @@ public:
     bool select() override;
 
 signals:
+    // Pending rows came or went, or a blank new row was typed into.
     void pendingChangesChanged();
 
 private:

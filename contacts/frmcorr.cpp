@@ -1,6 +1,7 @@
 #include "frmcorr.h"
 
 #include "childrows.h"
+#include "core/escapequestion.h"
 #include "core/guard.h"
 #include "platform/apperror.h"
 #include "platform/messagebox.h"
@@ -72,6 +73,20 @@ QTableView *makeGrid(const QString &name, QWidget *parent)
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
+
+// A page of child rows: the grid and, under it, its Add button.
+QWidget *gridPage(QTableView **grid, const QString &gridName, QPushButton **add, const QString &addName,
+                  const QString &addCaption)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    *grid = makeGrid(gridName, page);
+    *add = new QPushButton(addCaption, page);
+    (*add)->setObjectName(addName);
+    layout->addWidget(*grid);
+    layout->addWidget(*add, 0, Qt::AlignLeft);
+    return page;
+}
 }
 
 frmCorr::frmCorr(QWidget *parent) : QDialog(parent)
@@ -102,23 +117,12 @@ frmCorr::frmCorr(QWidget *parent) : QDialog(parent)
     }
     SSTab1->addTab(info, QStringLiteral("Contact Info"));
 
-    auto *phones = new QWidget;
-    auto *phonesLayout = new QVBoxLayout(phones);
-    grdDataGrid = makeGrid(QStringLiteral("grdDataGrid"), phones);
-    cmdAddPhone = new QPushButton(QStringLiteral("Add Phone"), phones);
-    cmdAddPhone->setObjectName(QStringLiteral("cmdAddPhone"));
-    phonesLayout->addWidget(grdDataGrid);
-    phonesLayout->addWidget(cmdAddPhone, 0, Qt::AlignLeft);
-    SSTab1->addTab(phones, QStringLiteral("Phones"));
-
-    auto *pages = new QWidget;
-    auto *pagesLayout = new QVBoxLayout(pages);
-    grdHomePages = makeGrid(QStringLiteral("grdHomePages"), pages);
-    cmdAddURL = new QPushButton(QStringLiteral("Add URL"), pages);
-    cmdAddURL->setObjectName(QStringLiteral("cmdAddURL"));
-    pagesLayout->addWidget(grdHomePages);
-    pagesLayout->addWidget(cmdAddURL, 0, Qt::AlignLeft);
-    SSTab1->addTab(pages, QStringLiteral("Home pages"));
+    SSTab1->addTab(gridPage(&grdDataGrid, QStringLiteral("grdDataGrid"), &cmdAddPhone, QStringLiteral("cmdAddPhone"),
+                            QStringLiteral("Add Phone")),
+                   QStringLiteral("Phones"));
+    SSTab1->addTab(gridPage(&grdHomePages, QStringLiteral("grdHomePages"), &cmdAddURL, QStringLiteral("cmdAddURL"),
+                            QStringLiteral("Add URL")),
+                   QStringLiteral("Home pages"));
 
     auto *notesTab = new QWidget;
     auto *notesLayout = new QVBoxLayout(notesTab);
@@ -338,16 +342,9 @@ void frmCorr::keyPressEvent(QKeyEvent *event)
 
 void frmCorr::escapePressed()
 {
-    if (!bContactChanged) {
-        cmdClose_Click();
-        return;
-    }
-    const int answer = MsgBox(QStringLiteral("Changes to contact have not applied.\r\n\r\nDo you want to apply these now?"),
-                              vbYesNoCancel | vbExclamation, QStringLiteral("Warning"), this);
-    if (answer == vbYes)
-        cmdOK_Click();
-    else if (answer == vbNo)
-        cmdClose_Click();
+    EscapeWithChanges(bContactChanged,
+                      QStringLiteral("Changes to contact have not applied.\r\n\r\nDo you want to apply these now?"), this,
+                      [this] { cmdOK_Click(); }, [this] { cmdClose_Click(); });
 }
 
 void frmCorr::gridEnter(QTableView *grid)

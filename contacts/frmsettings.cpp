@@ -1,6 +1,7 @@
 #include "frmsettings.h"
 
 #include "core/database.h"
+#include "core/escapequestion.h"
 #include "core/guard.h"
 #include "core/mainwindowlink.h"
 #include "core/options.h"
@@ -11,7 +12,6 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
-#include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/runtime.h"
 
@@ -415,16 +415,9 @@ void frmSettings::btnCancel_Click() { reject(); }
 
 void frmSettings::escapePressed()
 {
-    if (!bSettingsChanged) {
-        btnCancel_Click();
-        return;
-    }
-    const int answer = MsgBox(QStringLiteral("You have settings changes that have not applied.\r\n\r\nDo you want to apply these now?"),
-                              vbYesNoCancel | vbExclamation, QStringLiteral("Warning"), this);
-    if (answer == vbYes)
-        btnOk_Click();
-    else if (answer == vbNo)
-        btnCancel_Click();
+    EscapeWithChanges(bSettingsChanged,
+                      QStringLiteral("You have settings changes that have not applied.\r\n\r\nDo you want to apply these now?"),
+                      this, [this] { btnOk_Click(); }, [this] { btnCancel_Click(); });
 }
 
 void frmSettings::keyPressEvent(QKeyEvent *event)

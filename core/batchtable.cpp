@@ -28,6 +28,12 @@ void BatchTable::setTable(const QString &tableName)
     QSqlTableModel::setTable(m_connection.isPostgreSQL() ? tableName.toLower() : tableName);
 }
 
+void BatchTable::selectRows()
+{
+    if (!select())
+        throw AppError(Db::kDbStatementError, objectName(), lastError().text());
+}
+
 void BatchTable::setNewRowValue(const QString &column, const QVariant &value)
 {
     m_newRowValues.insert(column.toLower(), value);

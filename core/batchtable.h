@@ -28,6 +28,10 @@ public:
     const Db::Connection &connection() const { return m_connection; }
     void setTable(const QString &tableName) override;
 
+    // Reads the rows; a statement the register refuses raises
+    // Db::kDbStatementError, the table's objectName as its source.
+    void selectRows();
+
     // A value that new rows get for a column they leave unset (a child row's
     // parent id).
     void setNewRowValue(const QString &column, const QVariant &value);

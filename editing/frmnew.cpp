@@ -7,6 +7,7 @@
 
 #include "core/batchtable.h"
 #include "core/cfileinfo.h"
+#include "core/escapequestion.h"
 #include "core/guard.h"
 #include "core/selection.h"
 #include "core/windowcommands.h"
@@ -27,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlError>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -197,8 +197,7 @@ void frmNew::Form_Load()
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
     Adodc1->setTable(QStringLiteral("tbl_Documents"));
     Adodc1->setFilter(thisDocument);
-    if (!Adodc1->select())
-        throw AppError(Db::kDbStatementError, QStringLiteral("Adodc1"), Adodc1->lastError().text());
+    Adodc1->selectRows();
     cmbSender->fill(m_db, kContactsQuery, QStringLiteral("FullName"), QStringLiteral("ContactID"));
     cmbCategory->fill(m_db, kCategoriesQuery, QStringLiteral("DokKategorija"), QStringLiteral("KategID"));
 
@@ -207,8 +206,7 @@ void frmNew::Form_Load()
     rsTickler->setTable(QStringLiteral("tbl_Tickler"));
     rsTickler->setFilter(thisDocument);
     rsTickler->setNewRowValue(QStringLiteral("RastasID"), glDocumentID);
-    if (!rsTickler->select())
-        throw AppError(Db::kDbStatementError, QStringLiteral("rsTickler"), rsTickler->lastError().text());
+    rsTickler->selectRows();
     grdTickler->setModel(rsTickler);
     connect(rsTickler, &QAbstractItemModel::dataChanged, this, [this] {
         if (!m_quiet) {
@@ -470,17 +468,10 @@ void frmNew::cmdButton_Click(int index)
 
 void frmNew::escapePressed()
 {
-    if (!IsDirty) {
-        cmdButton_Click(1);
-        return;
-    }
-    const int answer = MsgBox(QStringLiteral("You have details changes that have not applied.\r\n\r\n"
-                                             "Do you want to apply these now?"),
-                              vbYesNoCancel | vbExclamation, QStringLiteral("Warning"), this);
-    if (answer == vbYes)
-        cmdButton_Click(2);
-    else if (answer == vbNo)
-        cmdButton_Click(1);
+    EscapeWithChanges(IsDirty,
+                      QStringLiteral("You have details changes that have not applied.\r\n\r\n"
+                                     "Do you want to apply these now?"),
+                      this, [this] { cmdButton_Click(2); }, [this] { cmdButton_Click(1); });
 }
 
 // The close box: pending edits are saved or dropped as the user answers, and
@@ -526,17 +517,12 @@ void frmNew::gridEnter()
 
 bool frmNew::handleEnter(QObject *watched)
 {
-    switch (DocFormParts::enterMove(this, watched, txtFields, notes, grdTickler)) {
-    case DocFormParts::EnterMove::Grid:
+    const DocFormParts::EnterMove move = DocFormParts::enterMove(this, watched, txtFields, notes, grdTickler);
+    if (move == DocFormParts::EnterMove::Grid)
         guarded([this] { gridEnter(); });
-        return true;
-    case DocFormParts::EnterMove::NextField:
+    else if (move == DocFormParts::EnterMove::NextField)
         focusNextChild();
-        return true;
-    case DocFormParts::EnterMove::None:
-        break;
-    }
-    return false;
+    return move != DocFormParts::EnterMove::None;
 }
 
 bool frmNew::eventFilter(QObject *watched, QEvent *event)

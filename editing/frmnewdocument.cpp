@@ -454,18 +454,13 @@ void frmNewDocument::unload()
 
 bool frmNewDocument::handleEnter(QObject *watched)
 {
-    switch (DocFormParts::enterMove(this, watched, txtFields, notes, grdTickler)) {
-    case DocFormParts::EnterMove::Grid:
+    const DocFormParts::EnterMove move = DocFormParts::enterMove(this, watched, txtFields, notes, grdTickler);
+    if (move == DocFormParts::EnterMove::Grid)
         DocFormParts::reminderGridEnter(grdTickler, colTicklerDate, colTicklerText,
                                         [this](int) { keepOneNewReminderRow(); });
-        return true;
-    case DocFormParts::EnterMove::NextField:
+    else if (move == DocFormParts::EnterMove::NextField)
         focusNextChild();
-        return true;
-    case DocFormParts::EnterMove::None:
-        break;
-    }
-    return false;
+    return move != DocFormParts::EnterMove::None;
 }
 
 bool frmNewDocument::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 #include "editing/datacombo.h"
 
 #include "core/batchtable.h"
+#include "core/escapequestion.h"
 #include "core/guard.h"
 #include "core/selection.h"
 #include "platform/apperror.h"
@@ -18,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QKeyEvent>
-#include <QSqlError>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -184,8 +184,7 @@ void RelatedDocDialog::openRows(const QString &filter)
     datPrimaryRS->setObjectName(QStringLiteral("datPrimaryRS"));
     datPrimaryRS->setTable(QStringLiteral("tbl_Sub_Documents"));
     datPrimaryRS->setFilter(filter);
-    if (!datPrimaryRS->select())
-        throw AppError(Db::kDbStatementError, QStringLiteral("datPrimaryRS"), datPrimaryRS->lastError().text());
+    datPrimaryRS->selectRows();
     cmbContact->fill(m_db, kContactsQuery, QStringLiteral("FullName"), QStringLiteral("ContactID"));
 }
 
@@ -260,17 +259,10 @@ void RelatedDocDialog::cmdCancel_Click() { unload(); }
 
 void RelatedDocDialog::escapePressed()
 {
-    if (!IsDirty) {
-        cmdCancel_Click();
-        return;
-    }
-    const int answer = MsgBox(QStringLiteral("You have details changes that have not applied.\r\n\r\n"
-                                             "Do you want to apply these now?"),
-                              vbYesNoCancel | vbExclamation, QStringLiteral("Warning"), this);
-    if (answer == vbYes)
-        cmdOK_Click();
-    else if (answer == vbNo)
-        cmdCancel_Click();
+    EscapeWithChanges(IsDirty,
+                      QStringLiteral("You have details changes that have not applied.\r\n\r\n"
+                                     "Do you want to apply these now?"),
+                      this, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); });
 }
 
 // The close box unloads without a question, as Cancel does.

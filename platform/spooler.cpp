@@ -141,15 +141,6 @@ QList<OptionsLine> readOptionsFile()
     return readOptionsFile(&ok, &error);
 }
 
-const OptionsLine *lineFor(const QList<OptionsLine> &lines, const QByteArray &destination)
-{
-    for (const OptionsLine &line : lines) {
-        if (line.parsed && line.destination == destination)
-            return &line;
-    }
-    return nullptr;
-}
-
 void setOption(OptionsLine &line, const QByteArray &name, const QByteArray &value)
 {
     for (auto &option : line.options) {
@@ -220,9 +211,13 @@ QString defaultPrinter()
         if (!value.isEmpty())
             candidates.append(printerPart(value));
     }
-    for (const OptionsLine &line : readOptionsFile()) {
-        if (line.parsed && line.isDefault)
-            candidates.append(printerPart(QString::fromUtf8(line.destination)));
+    // Of several "Default" lines CUPS keeps the last.
+    const QList<OptionsLine> lines = readOptionsFile();
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (line->parsed && line->isDefault) {
+            candidates.append(printerPart(QString::fromUtf8(line->destination)));
+            break;
+        }
     }
     candidates.append(list.defaultName);
     for (const QString &name : candidates) {
@@ -251,9 +246,12 @@ PrinterSettings printerDefaults(const QString &name)
 {
     PrinterSettings settings;
     settings.name = name;
-    const QList<OptionsLine> lines = readOptionsFile();
-    if (const OptionsLine *line = lineFor(lines, name.toUtf8())) {
-        for (const auto &option : line->options) {
+    // CUPS reads every line of a printer in turn: a later line's option wins.
+    const QByteArray destination = name.toUtf8();
+    for (const OptionsLine &line : readOptionsFile()) {
+        if (!line.parsed || line.destination != destination)
+            continue;
+        for (const auto &option : line.options) {
             if (option.first.compare("orientation-requested", Qt::CaseInsensitive) == 0)
                 settings.orientation = orientationFromIpp(option.second);
             else if (option.first.compare("sides", Qt::CaseInsensitive) == 0)

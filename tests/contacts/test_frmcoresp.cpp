@@ -217,14 +217,20 @@ private slots:
         typeInCell(phones, 0, 2, QStringLiteral("Work"));
         typeInCell(phones, 0, 3, QStringLiteral("555-0100"));
         QCOMPARE(phones->model()->rowCount(), 2);  // a new line opened below
+        typeInCell(phones, 1, 2, QStringLiteral("Home"));
+        QCOMPARE(phones->model()->rowCount(), 3);  // and again below the second
         book->close();
         QVERIFY(MessageBoxScript::shown().isEmpty());
         QTRY_VERIFY(!frmCoresp::exists());
-        QSqlQuery q = reg.db().query(QStringLiteral("SELECT ContactID, PhoneName, PhoneNumber FROM tbl_Phones"));
+        QSqlQuery q = reg.db().query(
+            QStringLiteral("SELECT ContactID, PhoneName, PhoneNumber FROM tbl_Phones ORDER BY PhoneID"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), adams);
         QCOMPARE(q.value(1).toString(), QStringLiteral("Work"));
         QCOMPARE(q.value(2).toString(), QStringLiteral("555-0100"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), adams);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("Home"));
         QVERIFY(!q.next());
     }
 

@@ -148,6 +148,20 @@ private slots:
         QCOMPARE(reg.db().scalar(QStringLiteral("SELECT count(*) FROM tbl_Document_Categories")).toInt(), 1);
     }
 
+    void refusedReadingRaises_data() { testing::addProviderRows(); }
+    void refusedReadingRaises()
+    {
+        PM_TEST_REGISTER(reg);
+        BatchTable table(reg.db());
+        table.setObjectName(QStringLiteral("rsTickler"));
+        table.setTable(QStringLiteral("tbl_Tickler"));
+        table.setFilter(QStringLiteral("NoSuchColumn = 1"));
+        const AppError error = testing::raisedError([&] { table.selectRows(); });
+        QCOMPARE(error.number(), Db::kDbStatementError);
+        QCOMPARE(error.source(), QStringLiteral("rsTickler"));
+        QVERIFY(!error.description().isEmpty());
+    }
+
     void nestsInAnOpenBatch_data() { testing::addProviderRows(); }
     void nestsInAnOpenBatch()
     {

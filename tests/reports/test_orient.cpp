@@ -79,6 +79,8 @@ private slots:
         QTest::newRow("lpoptions default") << QString() << QByteArray("Default Office\n") << QStringLiteral("Office");
         QTest::newRow("LPDEST over lpoptions, instance dropped")
             << QStringLiteral("Office/draft") << QByteArray("Default Lab\n") << QStringLiteral("Office");
+        QTest::newRow("last lpoptions default wins")
+            << QString() << QByteArray("Default Lab\nDefault Office\n") << QStringLiteral("Office");
         QTest::newRow("uninstalled names skipped")
             << QStringLiteral("Gone") << QByteArray("Default Away\n") << QStringLiteral("Lab");
     }
@@ -100,6 +102,22 @@ private slots:
         SetLandscape();
         qunsetenv("LPDEST");
         QCOMPARE(Spooler::printerDefaults(expected).orientation, Spooler::kLandscape);
+    }
+
+    // A printer named on two lines: the setting written goes to the later
+    // line, which is also the one read back.
+    void printerOnTwoLinesReadsTheLaterOne()
+    {
+        Spooler::FakePrinters printers({QStringLiteral("Office")}, QStringLiteral("Office"));
+        writeOptions("Default Office orientation-requested=3 sides=two-sided-long-edge\n"
+                     "Dest Office orientation-requested=3\n");
+        SetLandscape();
+        QVERIFY(testing::readFile(optionsFile()).startsWith("Default Office orientation-requested=3 "));
+        Spooler::resetCurrent();
+        const Spooler::PrinterSettings settings = Spooler::printerDefaults(QStringLiteral("Office"));
+        QCOMPARE(settings.orientation, Spooler::kLandscape);
+        QCOMPARE(settings.duplex, Spooler::kSimplex);
+        QCOMPARE(Spooler::currentSettings().orientation, Spooler::kLandscape);
     }
 
     void noPrinterChangesNothing()
