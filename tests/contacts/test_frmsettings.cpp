@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -223,6 +224,30 @@ private slots:
         QCOMPARE(shown[0].style, int(vbYesNoCancel | vbExclamation));
         QTRY_COMPARE(frmSettings::exists(), open);
         QCOMPARE(option("DbLocation"), stored);
+    }
+
+
+    void escapeFromEveryControlAsks_data()
+    {
+        QTest::addColumn<QString>("focus");
+        for (const char *name : {"cboDbType", "txtDbLocation", "FilterByDate", "SSTab1", "btnDbName"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void escapeFromEveryControlAsks()
+    {
+        QFETCH(QString, focus);
+        frmSettings *dialog = this->open();
+        control<QTabWidget>(dialog, "SSTab1")->setCurrentIndex(3);
+        QTest::keyClicks(control<QLineEdit>(dialog, "txtDbLocation"), QStringLiteral("x"));
+        QWidget *target = dialog->findChild<QWidget *>(focus);
+        QVERIFY(target);
+        target->setFocus();
+        QWidget *receiver = QApplication::focusWidget();
+        QVERIFY(receiver);
+        MessageBoxScript::queue(vbCancel);
+        QTest::keyClick(receiver, Qt::Key_Escape);
+        QCOMPARE(MessageBoxScript::takeShown().size(), 1);
+        QVERIFY(frmSettings::exists());
     }
 
     void defaultFolderIsPicked()

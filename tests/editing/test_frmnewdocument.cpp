@@ -255,6 +255,44 @@ private slots:
         QVERIFY(testing::readFile(subFolder + QStringLiteral("/AGR00001.xls")).startsWith(kOleMagic));
     }
 
+    // A chosen subcategory without a template of its own does not fall back
+    // to the category's (Word would warn of the missing one); the PowerPoint
+    // button has its own title and goes on without its missing template.
+    void powerPointAndNoFallBackToTheCategoryTemplate()
+    {
+        m_reg = std::make_unique<testing::TestRegister>(QStringLiteral("SQLite"));
+        fillRegister(*m_reg);
+        m_reg->db().execute(QStringLiteral("UPDATE tbl_Document_Categories SET DokTemplates = ?, "
+                                           "DokTemplatesPowPoint = ? WHERE KategID = ")
+                                + QString::number(m_agr),
+                            {m_folder->filePath(QStringLiteral("gone.dot")), m_folder->filePath(QStringLiteral("gone.pot"))});
+
+        openFrom(0, 0);
+        control<QPushButton>(QStringLiteral("cmdPower"))->click();
+        auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Select any Category, please!"));
+        QCOMPARE(shown[0].title, QStringLiteral("Unable to create a New PowerPoint Document"));
+        control<QPushButton>(QStringLiteral("cmdCancel"))->click();
+        settle();
+
+        openFrom(m_agr, m_contracts);
+        control<QLineEdit>(QStringLiteral("txtFields(4)"))->setText(QStringLiteral("Rent"));
+        control<QPushButton>(QStringLiteral("cmdWord"))->click();
+        QVERIFY(MessageBoxScript::takeShown().isEmpty());
+        QCOMPARE(text(QStringLiteral("txtFields(5)")), m_folder->filePath(QStringLiteral("AGR00001.doc")));
+        control<QPushButton>(QStringLiteral("cmdCancel"))->click();
+        settle();
+
+        openFrom(m_agr, 0);
+        control<QLineEdit>(QStringLiteral("txtFields(4)"))->setText(QStringLiteral("Slides"));
+        control<QPushButton>(QStringLiteral("cmdPower"))->click();
+        QVERIFY(MessageBoxScript::takeShown().isEmpty());
+        const QString made = m_folder->filePath(QStringLiteral("AGR00002.ppt"));
+        QCOMPARE(text(QStringLiteral("txtFields(5)")), made);
+        QVERIFY(testing::readFile(made).startsWith(kOleMagic));
+    }
+
     void officeFailuresAreShownOthersAreNot()
     {
         m_reg = std::make_unique<testing::TestRegister>(QStringLiteral("SQLite"));
