@@ -171,11 +171,15 @@ ContactItem itemOf(const QList<Line> &lines)
 {
     ContactItem item;
     QString firstEmail;
+    QString structuredName;  // N: family;given;additional;prefixes;suffixes
     bool addressTaken = false;  // the business address is the first one that fits
     for (const Line &line : lines) {
         const QString value = decodeText(line);
         if (line.name == QLatin1String("FN")) {
             setOnce(item, QStringLiteral("FullName"), plainText(value));
+        } else if (line.name == QLatin1String("N")) {
+            if (structuredName.isEmpty())
+                structuredName = value;
         } else if (line.name == QLatin1String("ORG")) {
             setOnce(item, QStringLiteral("CompanyName"), components(value).value(0).trimmed());
         } else if (line.name == QLatin1String("TITLE")) {
@@ -213,6 +217,18 @@ ContactItem itemOf(const QList<Line> &lines)
         }
     }
     setOnce(item, QStringLiteral("Email1Address"), firstEmail);
+    // FN is optional in version 2.1 cards: the full name is then made of the
+    // name parts, in reading order.
+    if (!structuredName.isEmpty()) {
+        const QStringList parts = components(structuredName);
+        QStringList ordered;
+        for (int i : {3, 1, 2, 0, 4}) {
+            const QString part = parts.value(i).trimmed();
+            if (!part.isEmpty())
+                ordered << part;
+        }
+        setOnce(item, QStringLiteral("FullName"), ordered.join(QLatin1Char(' ')));
+    }
     return item;
 }
 }  // namespace

@@ -64,12 +64,14 @@ private slots:
             "FN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:J=FCrgen M=FCller\r\n"
             "TEL;WORK;VOICE:030 123\r\n"
             "END:VCARD\r\n"
+            // Version 2.1 without FN: the name parts make the full name.
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Brown;Anne;M.;Dr.;\r\nEND:VCARD\r\n"
             // Version 4.0: telephone numbers as tel: addresses.
             "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ąžuolas\r\n"
             "TEL;VALUE=uri;TYPE=\"cell,voice\":tel:+370-600-2\r\n"
             "END:VCARD\r\n";
         const auto items = ContactSource::parseVCards(data);
-        QCOMPARE(items.size(), 3);
+        QCOMPARE(items.size(), 4);
         const auto &ada = items[0];
         QCOMPARE(ada.property(QStringLiteral("FullName")), QStringLiteral("Ada Adams"));
         QCOMPARE(ada.property(QStringLiteral("CompanyName")), QStringLiteral("Adams & Co"));
@@ -88,8 +90,9 @@ private slots:
         QCOMPARE(ada.property(QStringLiteral("PagerNumber")), QStringLiteral("999"));
         QCOMPARE(items[1].property(QStringLiteral("FullName")), QStringLiteral("Jürgen Müller"));
         QCOMPARE(items[1].property(QStringLiteral("BusinessTelephoneNumber")), QStringLiteral("030 123"));
-        QCOMPARE(items[2].property(QStringLiteral("FullName")), QStringLiteral("Ąžuolas"));
-        QCOMPARE(items[2].property(QStringLiteral("MobileTelephoneNumber")), QStringLiteral("+370-600-2"));
+        QCOMPARE(items[2].property(QStringLiteral("FullName")), QStringLiteral("Dr. Anne M. Brown"));
+        QCOMPARE(items[3].property(QStringLiteral("FullName")), QStringLiteral("Ąžuolas"));
+        QCOMPARE(items[3].property(QStringLiteral("MobileTelephoneNumber")), QStringLiteral("+370-600-2"));
     }
 
     void declinedOrMissingStoresImportNothing_data()
