@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
+#include <functional>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -42,20 +43,36 @@ const QString kCategoriesQuery =
 const QString kSubCategoriesQuery =
     QStringLiteral("select SubKategID,KategID,DokSubKategorija from tbl_Sub_Categories where KategID=");
 
-// A reminder's date as the grid shows and takes it: the short date form; a
-// text that is no date goes to the register as typed, which refuses it.
-class DateCellDelegate : public QStyledItemDelegate
+// A reminder cell's editor: typing in it is an edit of the dialog at once,
+// before the cell's value reaches the row.
+class ReminderCellDelegate : public QStyledItemDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    ReminderCellDelegate(std::function<void()> typed, QObject *parent)
+        : QStyledItemDelegate(parent), m_typed(std::move(typed))
+    {
+    }
 
-    QString displayText(const QVariant &value, const QLocale &) const override { return BoxValues::dateText(value); }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
+        QObject::connect(editor, &QLineEdit::textEdited, editor, m_typed);
         return editor;
     }
+
+private:
+    std::function<void()> m_typed;
+};
+
+// A reminder's date as the grid shows and takes it: the short date form; a
+// text that is no date goes to the register as typed, which refuses it.
+class DateCellDelegate : public ReminderCellDelegate
+{
+public:
+    using ReminderCellDelegate::ReminderCellDelegate;
+
+    QString displayText(const QVariant &value, const QLocale &) const override { return BoxValues::dateText(value); }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         static_cast<QLineEdit *>(editor)->setText(BoxValues::dateText(index.data(Qt::EditRole)));
@@ -230,7 +247,9 @@ void frmNew::Form_Load()
     rsTickler->setHeaderData(textColumn, Qt::Horizontal, QStringLiteral("Text"));
     grdTickler->setColumnWidth(dateColumn, Twips::toPixelsX(1000));
     grdTickler->setColumnWidth(textColumn, Twips::toPixelsX(6540));
-    grdTickler->setItemDelegateForColumn(dateColumn, new DateCellDelegate(grdTickler));
+    const auto typed = [this] { MarkDirty(); };
+    grdTickler->setItemDelegateForColumn(dateColumn, new DateCellDelegate(typed, grdTickler));
+    grdTickler->setItemDelegateForColumn(textColumn, new ReminderCellDelegate(typed, grdTickler));
     m_storedReminders = rsTickler->rowCount();
     keepOneNewReminderRow();
 
@@ -398,10 +417,24 @@ void frmNew::dropBlankReminderRows()
     }
 }
 
+// A reminder cell still being typed in goes into its row first, so a save
+// takes what the grid shows.
+void frmNew::commitReminderEdit()
+{
+    const QModelIndex current = grdTickler->currentIndex();
+    QWidget *editor = current.isValid() ? grdTickler->indexWidget(current) : nullptr;
+    if (!editor)
+        return;
+    QAbstractItemDelegate *delegate = grdTickler->itemDelegateForIndex(current);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor);
+}
+
 bool frmNew::SaveChanges()
 {
     if (!IsDirty)
         return true;
+    commitReminderEdit();
     m_quiet = true;
     const QList<QPair<QVariant, QVariant>> typed = newReminders();
     bool remindersReread = false;

@@ -334,6 +334,34 @@ private slots:
         QCOMPARE(document(reg).value(QStringLiteral("DokPastaba")).toString(), stored);
     }
 
+    // Typing in a reminder cell is an edit before the cell is left: Apply
+    // lights up, and Escape asks and saves what the cell shows.
+    void typingInAReminderCell()
+    {
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        fill(reg);
+        frmNew &dialog = open();
+        auto *grid = control<QTableView>(QStringLiteral("grdTickler"));
+        QSqlTableModel *model = reminders();
+        const QModelIndex cell = model->index(2, model->fieldIndex(QStringLiteral("TicklerText")));
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        QWidget *editor = grid->indexWidget(cell);
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("Renew"));
+        QVERIFY(dialog.isDirty());
+        QVERIFY(button(2)->isEnabled());
+
+        MessageBoxScript::queue(vbYes);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, kQuestion);
+        QVERIFY(frmNew::exists());
+        QCOMPARE(reminderTexts(reg), QStringList({"Call back", "Send copy", "Renew"}));
+        QVERIFY(!button(2)->isEnabled());
+    }
+
     // A reminder the register refuses fails the whole batch: the edited row
     // is not written either, the edits stay and a mended batch goes in.
     void failedBatchWritesNothing_data() { testing::addProviderRows(); }
