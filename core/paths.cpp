@@ -35,7 +35,9 @@ QString fullForm(const QString &name)
         const QString current = QDir::currentPath();
         if (current.isEmpty())
             RaiseApiError(SysError::setLastErrorFromErrno());
-        path = current + kSep + path;
+        // The root folder already ends in "/": a second one would make a
+        // network form of it.
+        path = (current.endsWith(kSep) ? current : current + kSep) + path;
     }
     const bool network = path.startsWith(QLatin1String("//")) && !path.startsWith(QLatin1String("///"));
     const bool trailing = path.endsWith(kSep);

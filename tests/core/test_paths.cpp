@@ -110,6 +110,19 @@ private slots:
             QCOMPARE(result, QString());
     }
 
+    void relativeNameInTheRootFolder()
+    {
+        // The root already ends in "/": the name must not turn into a network form.
+        QVERIFY(QDir::setCurrent("/"));
+        qint32 file = 0, ext = 0, dir = 0;
+        QCOMPARE(gUtility().GetFullPath("a.txt", &file, &ext, &dir), QString("/a.txt"));
+        QCOMPARE(dir, 1);
+        QCOMPARE(file, 2);
+        QCOMPARE(ext, 3);
+        QCOMPARE(gUtility().GetFileDir("a.txt"), QString("/"));
+        QCOMPARE(gUtility().GetFileDir("sub/../b"), QString("/"));
+    }
+
     void extensionPosition_data()
     {
         QTest::addColumn<QString>("path");
