@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -140,6 +141,24 @@ QString pickExistingDocument(QWidget *owner, const QString &title)
     if (!chosen.isEmpty())
         QDir::setCurrent(noted);
     return chosen;
+}
+
+QTableView *addTicklerAndNotesPages(QTabWidget *tabs, QWidget *notes)
+{
+    auto *grid = new QTableView;
+    grid->setObjectName(QStringLiteral("grdTickler"));
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    auto *ticklerPage = new QWidget;
+    auto *ticklerLayout = new QVBoxLayout(ticklerPage);
+    ticklerLayout->addWidget(grid);
+    tabs->addTab(ticklerPage, QStringLiteral("Tickler"));
+
+    auto *notesPage = new QWidget;
+    auto *notesLayout = new QVBoxLayout(notesPage);
+    notesLayout->addWidget(notes);
+    tabs->addTab(notesPage, QStringLiteral("Notes"));
+    return grid;
 }
 
 }  // namespace DocFormParts

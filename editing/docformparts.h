@@ -15,6 +15,7 @@ class QLineEdit;
 class QObject;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QTableView;
 class QWidget;
 
@@ -39,6 +40,10 @@ struct GeneralPage {
 // option buttons Option(1) to Option(4) it makes into Option[1..4].
 QWidget *buildGeneralPage(const GeneralPage &parts, QRadioButton *(&Option)[5]);
 
+// Adds the pages "Tickler" (the reminder grid grdTickler, made here, which
+// starts editing on a double click, F2, any key or a click on the selected
+// cell) and "Notes" (the given box) to tabs; returns the grid.
+QTableView *addTicklerAndNotesPages(QTabWidget *tabs, QWidget *notes);
 QLabel *label(const QString &name, const QString &caption);
 
 // A command button 1200 x 300 twips that never takes Enter: Enter moves

@@ -174,21 +174,7 @@ void frmNew::buildControls()
     }
     SSTab1->addTab(general, QStringLiteral("General"));
 
-    // Tickler
-    grdTickler = new QTableView;
-    grdTickler->setObjectName(QStringLiteral("grdTickler"));
-    grdTickler->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    auto *ticklerPage = new QWidget;
-    auto *ticklerLayout = new QVBoxLayout(ticklerPage);
-    ticklerLayout->addWidget(grdTickler);
-    SSTab1->addTab(ticklerPage, QStringLiteral("Tickler"));
-
-    // Notes
-    auto *notesPage = new QWidget;
-    auto *notesLayout = new QVBoxLayout(notesPage);
-    notesLayout->addWidget(notes);
-    SSTab1->addTab(notesPage, QStringLiteral("Notes"));
+    grdTickler = DocFormParts::addTicklerAndNotesPages(SSTab1, notes);
 
     const QStringList buttonCaptions = {QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("&Apply")};
     auto *buttons = new QHBoxLayout;

@@ -173,22 +173,9 @@ void frmNewDocument::buildControls()
     tickler = new QStandardItemModel(0, 4, this);
     tickler->setHorizontalHeaderLabels({QStringLiteral("RastasID"), QStringLiteral("Date"), QStringLiteral("TicklerID"),
                                         QStringLiteral("Text")});
-    grdTickler = new QTableView;
-    grdTickler->setObjectName(QStringLiteral("grdTickler"));
+    grdTickler = DocFormParts::addTicklerAndNotesPages(SSTab1, notes);
     grdTickler->setModel(tickler);
-    grdTickler->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     connect(tickler, &QStandardItemModel::itemChanged, this, [this] { keepOneNewReminderRow(); });
-    auto *ticklerPage = new QWidget;
-    auto *ticklerLayout = new QVBoxLayout(ticklerPage);
-    ticklerLayout->addWidget(grdTickler);
-    SSTab1->addTab(ticklerPage, QStringLiteral("Tickler"));
-
-    // Notes
-    auto *notesPage = new QWidget;
-    auto *notesLayout = new QVBoxLayout(notesPage);
-    notesLayout->addWidget(notes);
-    SSTab1->addTab(notesPage, QStringLiteral("Notes"));
 
     // Create With, Cancel, OK
     const DocFormParts::CreateWithFrame createWithFrame = DocFormParts::buildCreateWithFrame();
