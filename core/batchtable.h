@@ -37,10 +37,13 @@ public:
     void setNewRowValue(const QString &column, const QVariant &value);
 
     // Sends every pending change in one transaction (a savepoint of one that
-    // is already open). A row changed or removed by someone else since it was
-    // read fails the batch with Db::kDbConflictError, a refused statement with
-    // Db::kDbStatementError; nothing is written then, and the table shows the
-    // register's rows as they are now.
+    // is already open), then reads the rows back. Nothing is written when it
+    // fails, and no row typed is lost:
+    // - a refused statement (Db::kDbStatementError): every change stays
+    //   pending as it was, for the user to mend and send again;
+    // - a row changed or removed by someone else since it was read
+    //   (Db::kDbConflictError): the table shows the register's rows as they
+    //   are now, followed by the new rows typed, still unsent.
     void submitBatch();
     // The keys the register gave the rows the last batch inserted, in order.
     const QList<qint32> &insertedKeys() const { return m_inserted; }
@@ -52,6 +55,8 @@ protected:
 
 private:
     QString keyColumn() const;
+    bool sendPending();
+    bool rowChanged(int row) const;
     // " WHERE" with the row's values as read, for an update or delete.
     QString whereAsRead(int row, QVariantList *params) const;
     bool runGuarded(const QString &sql, const QVariantList &params);

@@ -318,6 +318,16 @@ void SubCategoryGrid::restore(const Position &position)
                 return;
             }
         }
+        return;
+    }
+    // A new row that is still pending (its batch failed).
+    for (int row = 0, ordinal = 0; position.newOrdinal >= 0 && row < m_rows->rowCount(); ++row) {
+        if (row == m_lineRow || !isNewRow(row))
+            continue;
+        if (ordinal++ == position.newOrdinal) {
+            setCurrent(row, column);
+            return;
+        }
     }
 }
 
@@ -352,7 +362,9 @@ void SubCategoryGrid::startNewRow(const QVariant &categoryId)
     setValue(row, m_rows->fieldIndex(QStringLiteral("KategID")), categoryId);
     if (m_newRowLine)
         addNewRowLine();
+    // What the user types next goes into the new row's title.
     setCurrent(row, Title);
+    m_view->setFocus();
 }
 
 void SubCategoryGrid::deleteCurrent()
@@ -373,8 +385,11 @@ void SubCategoryGrid::deleteCurrent()
         try {
             m_rows->submitBatch();
         } catch (...) {
+            // The row stays, as the register still holds it.
+            m_rows->revertRow(row);
             if (m_newRowLine)
                 addNewRowLine();
+            setCurrent(row, column);
             throw;
         }
         if (m_newRowLine)

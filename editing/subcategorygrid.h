@@ -39,11 +39,12 @@ public:
     void setNewRowLine(bool on);
     bool newRowLine() const { return m_newRowLine; }
 
-    // Starts a new row at the grid's end for the category and makes it the
-    // current row.
+    // Starts a new row at the grid's end for the category and makes its
+    // title the current cell, with the focus.
     void startNewRow(const QVariant &categoryId);
     // Writes the rows changed and not written yet; the current row stays
-    // current. Raises AppError (nothing written then).
+    // current. Raises AppError: nothing is written then, and every row not
+    // written stays in the grid as typed.
     void writePending();
     bool hasPending() const;
     // Deletes the current row in the register at once, then makes the next
