@@ -8,6 +8,7 @@
 #include "core/fileops.h"
 #include "core/selection.h"
 #include "platform/imagelist.h"
+#include "platform/listview.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 
@@ -96,8 +97,12 @@ void selectNothing(bool documentGone)
     gsDocFilePath.clear();
     gsDocDescription.clear();
     glSubDocumentID = 0;
-    if (documentGone)
+    Form2 &form = Form2::instance();
+    form.ListSusieti()->setSelectedIndex(0);
+    if (documentGone) {
         glDocumentID = 0;
+        form.ListDokSarasas()->setSelectedIndex(0);
+    }
     DisableDocumentCommands();
 }
 
