@@ -21,7 +21,8 @@ class frmCorr : public QDialog, public SingleDialog<frmCorr>
 
 public:
     void AddNewContactRecord();
-    void SaveNewContact();
+    // Returns false when the contact could not be written (the failure was shown).
+    bool SaveNewContact();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
