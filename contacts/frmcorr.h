@@ -1,5 +1,6 @@
 #pragma once
-// The contact editor: a new contact with its phones and web pages.
+// The New Contact dialog (the contact editor): a new contact with its phones
+// and web pages.
 #include "core/singledialog.h"
 
 #include <QDialog>
