@@ -68,20 +68,10 @@ void BatchTable::submitBatch()
         if (m_conflict) {
             // Someone else's rows are shown as they are now, so that the
             // next batch can go onto them; rows typed here come back unsent.
-            QList<QSqlRecord> typed;
-            for (int row = 0; row < rowCount(); ++row) {
-                if (headerData(row, Qt::Vertical).toString() == QLatin1String("*"))
-                    typed << record(row);
-            }
+            Changes typed;
+            typed.inserted = pendingChanges().inserted;
             select();
-            for (const QSqlRecord &values : std::as_const(typed)) {
-                const int row = rowCount();
-                insertRow(row);
-                for (int i = 0; i < values.count(); ++i) {
-                    if (values.isGenerated(i))
-                        setData(index(row, i), values.value(i));
-                }
-            }
+            restoreChanges(typed);
             throw AppError(Db::kDbConflictError, errorSource(m_connection),
                            QStringLiteral("Row cannot be located for updating. "
                                           "Some values may have been changed since it was last read."));
@@ -116,6 +106,55 @@ bool BatchTable::sendPending()
         }
     }
     return true;
+}
+
+BatchTable::Changes BatchTable::pendingChanges() const
+{
+    Changes changes;
+    const int key = fieldIndex(keyColumn());
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString mark = headerData(row, Qt::Vertical).toString();
+        if (mark == QLatin1String("*"))
+            changes.inserted << record(row);
+        else if (mark == QLatin1String("!") && key >= 0)
+            changes.deletedKeys << QSqlQueryModel::data(index(row, key), Qt::EditRole);
+        else if (rowChanged(row) && key >= 0)
+            changes.updated << record(row);
+    }
+    return changes;
+}
+
+void BatchTable::restoreChanges(const Changes &changes)
+{
+    const int key = fieldIndex(keyColumn());
+    const auto rowOf = [&](const QVariant &id) {
+        for (int row = 0; key >= 0 && row < rowCount(); ++row) {
+            if (data(index(row, key), Qt::EditRole) == id)
+                return row;
+        }
+        return -1;
+    };
+    const auto setFields = [&](int row, const QSqlRecord &values) {
+        for (int i = 0; i < values.count(); ++i) {
+            if (values.isGenerated(i) && i != key)
+                setData(index(row, i), values.value(i));
+        }
+    };
+    for (const QSqlRecord &values : changes.updated) {
+        const int row = rowOf(values.value(key));
+        if (row >= 0)
+            setFields(row, values);
+    }
+    for (const QVariant &id : changes.deletedKeys) {
+        const int row = rowOf(id);
+        if (row >= 0)
+            removeRow(row);
+    }
+    for (const QSqlRecord &values : changes.inserted) {
+        const int row = rowCount();
+        insertRow(row);
+        setFields(row, values);
+    }
 }
 
 bool BatchTable::rowChanged(int row) const

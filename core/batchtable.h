@@ -45,6 +45,18 @@ public:
     //   (Db::kDbConflictError): the table shows the register's rows as they
     //   are now, followed by the new rows typed, still unsent.
     void submitBatch();
+    // Changes not sent yet, taken before a batch that runs inside a larger
+    // transaction, to be put back should that transaction be undone.
+    struct Changes {
+        QList<QSqlRecord> inserted;  // the fields set (generated) in each new row
+        QList<QSqlRecord> updated;   // the key and the fields changed
+        QVariantList deletedKeys;
+    };
+    Changes pendingChanges() const;
+    // Puts changes back onto the rows as read now: new rows at the end,
+    // edits onto the rows of their key, deletions where the row still is.
+    void restoreChanges(const Changes &changes);
+
     // The keys the register gave the rows the last batch inserted, in order.
     const QList<qint32> &insertedKeys() const { return m_inserted; }
 

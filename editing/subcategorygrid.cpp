@@ -137,6 +137,8 @@ void SubCategoryGrid::reread()
     const Position position = currentPosition();
     m_lineRow = -1;
     m_rows->select();
+    m_rows->restoreChanges(m_lastSent);
+    m_lastSent = {};
     if (m_newRowLine)
         addNewRowLine();
     restore(position);
@@ -318,9 +320,8 @@ void SubCategoryGrid::restore(const Position &position)
                 return;
             }
         }
-        return;
     }
-    // A new row that is still pending (its batch failed).
+    // A new row that is still pending (its batch failed or was undone).
     for (int row = 0, ordinal = 0; position.newOrdinal >= 0 && row < m_rows->rowCount(); ++row) {
         if (row == m_lineRow || !isNewRow(row))
             continue;
@@ -338,6 +339,7 @@ void SubCategoryGrid::writePending()
     Quiet quiet(m_quiet);
     const Position position = currentPosition();
     dropNewRowLine();
+    m_lastSent = m_rows->pendingChanges();
     try {
         m_rows->submitBatch();
     } catch (...) {

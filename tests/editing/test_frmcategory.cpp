@@ -388,6 +388,49 @@ private slots:
                  1);
     }
 
+    // The register refuses the batch only at its commit, after the grid's
+    // rows went in: the rows typed are pending again, the boxes keep theirs.
+    void refusalAtCommitKeepsTheGrid_data() { testing::addProviderRows(); }
+    void refusalAtCommitKeepsTheGrid()
+    {
+        PM_TEST_REGISTER(reg);
+        if (!reg.isPostgreSQL())
+            QSKIP("a refusal at commit takes a deferred trigger, which SQLite has not");
+        const Letters f = letters(reg);
+        reg.db().execute(QStringLiteral("CREATE FUNCTION refuse_at_commit() RETURNS trigger AS $$ BEGIN "
+                                        "RAISE EXCEPTION 'refused at commit'; END $$ LANGUAGE plpgsql"));
+        reg.db().execute(QStringLiteral("CREATE CONSTRAINT TRIGGER refuse_at_commit AFTER INSERT ON tbl_Sub_Categories "
+                                        "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION refuse_at_commit()"));
+        frmCategory *dialog = open();
+        QTableView *view = grid(dialog);
+        QTest::keyClicks(box(dialog, 1), QStringLiteral(" and notes"));
+        click(dialog, "cmdAdd");
+        typeAtFocus(QStringLiteral("Drafts"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+        click(dialog, "cmdClose");
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QLatin1String("refused at commit")), qPrintable(shown[0].text));
+        QVERIFY(frmCategory::exists());
+        QVERIFY(rowOf(view, QStringLiteral("Drafts")) >= 0);
+        QCOMPARE(box(dialog, 1)->text(), QStringLiteral("Letters and notes"));
+        QCOMPARE(value(reg, QStringLiteral("SELECT DokKategorija FROM tbl_Document_Categories WHERE KategID = %1").arg(f.category)),
+                 QStringLiteral("Letters"));
+        QCOMPARE(count(reg, QStringLiteral("SELECT count(*) FROM tbl_Sub_Categories WHERE KategID = %1").arg(f.category)), 2);
+
+        reg.db().execute(QStringLiteral("DROP TRIGGER refuse_at_commit ON tbl_Sub_Categories"));
+        click(dialog, "cmdClose");
+        QVERIFY(MessageBoxScript::takeShown().isEmpty());
+        QTRY_VERIFY(!frmCategory::exists());
+        QCOMPARE(value(reg, QStringLiteral("SELECT DokKategorija FROM tbl_Document_Categories WHERE KategID = %1").arg(f.category)),
+                 QStringLiteral("Letters and notes"));
+        QCOMPARE(count(reg, QStringLiteral("SELECT count(*) FROM tbl_Sub_Categories WHERE KategID = %1 AND DokSubKategorija = 'Drafts'")
+                                .arg(f.category)),
+                 1);
+    }
+
     void gridDoubleClick_data() { testing::addProviderRows(); }
     void gridDoubleClick()
     {
