@@ -59,32 +59,30 @@ private:
     QByteArray m_saved;
 };
 
-// A stand-in soffice that writes half a file into its output folder and then
-// hangs.
-void writeHangingOffice(const QString &folder)
+// A stand-in soffice: the shell lines `output` make its output file in the
+// folder "$2" it is given, and `last` runs at the end.
+void writeStandInOffice(const QString &folder, const QByteArray &output, const QByteArray &last)
 {
     const QString script = folder + QStringLiteral("/soffice");
     QVERIFY(testing::writeFile(script, "#!/bin/sh\n"
                   "while [ $# -gt 0 ]; do\n"
-                  "  if [ \"$1\" = --outdir ]; then mkdir -p \"$2\"; printf half > \"$2/source.doc\"; fi\n"
+                  "  if [ \"$1\" = --outdir ]; then mkdir -p \"$2\"; " + output + "; fi\n"
                   "  shift\n"
-                  "done\n"
-                  "exec /bin/sleep 30\n"));
+                  "done\n" + last + "\n"));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// A stand-in soffice that makes a 200 KB file, free of the file-size limit
-// the test puts on itself.
+// One that writes half a file and then hangs.
+void writeHangingOffice(const QString &folder)
+{
+    writeStandInOffice(folder, "printf half > \"$2/source.doc\"", "exec /bin/sleep 30");
+}
+
+// One that makes a 200 KB file, free of the file-size limit the test puts on
+// itself.
 void writeBigOffice(const QString &folder)
 {
-    const QString script = folder + QStringLiteral("/soffice");
-    QVERIFY(testing::writeFile(script, "#!/bin/sh\n"
-                  "ulimit -f unlimited\n"
-                  "while [ $# -gt 0 ]; do\n"
-                  "  if [ \"$1\" = --outdir ]; then mkdir -p \"$2\"; head -c 200000 /dev/zero > \"$2/source.xls\"; fi\n"
-                  "  shift\n"
-                  "done\n"));
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeStandInOffice(folder, "(ulimit -f unlimited; head -c 200000 /dev/zero > \"$2/source.xls\")", "true");
 }
 }
 
