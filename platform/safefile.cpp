@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <csignal>
@@ -47,11 +48,18 @@ QString finalPath(const QString &path)
     return info.isSymLink() ? path : info.absoluteFilePath();
 }
 
-mode_t newFileMode()
+// A new file beside the target under a name of its own, with the rights of a
+// new file (the umask applied); -1 and errno on failure.
+int openTemporary(const QString &folder, const QString &name, QByteArray *temporary)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString suffix = QString::number(QRandomGenerator::global()->generate(), 36);
+        *temporary = native(folder + QStringLiteral("/.") + name + QLatin1Char('.') + suffix);
+        const int fd = ::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 bool writeAll(int fd, const QByteArray &data)
@@ -109,13 +117,12 @@ bool write(const QString &path, const QByteArray &data, Failure *failure, Missin
 
     struct stat existing {};
     const bool replaces = ::stat(native(target).constData(), &existing) == 0;
-    QByteArray temporary = native(folderPath + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(temporary.data());
+    QByteArray temporary;
+    const int fd = openTemporary(folderPath, info.fileName(), &temporary);
     if (fd < 0)
         return failed(failure, errno);
-    // The new file keeps the old one's permissions, or gets a new file's.
-    const mode_t mode = replaces ? (existing.st_mode & 07777) : newFileMode();
-    if (!writeAll(fd, data) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+    // The new file keeps the old one's permissions.
+    if (!writeAll(fd, data) || (replaces && ::fchmod(fd, existing.st_mode & 07777) != 0) || ::fsync(fd) != 0) {
         const int why = errno;
         ::close(fd);
         ::unlink(temporary.constData());
