@@ -1,6 +1,7 @@
 #include "support/testmain.h"
 
 #include "docfixture.h"
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/dialogs.h"
 #include "support/providers.h"
@@ -204,12 +205,19 @@ private slots:
         QTest::newRow("gone file, no direction") << QVariant(QStringLiteral("/nowhere/gone.doc")) << QVariant()
                                                  << QVariant(1);
         QTest::newRow("no category") << QVariant() << QVariant(7) << QVariant();
+        // Never opened: reading a pipe for its icon would hang the dialog.
+        QTest::newRow("a pipe, not a file") << QVariant(QStringLiteral("<pipe>")) << QVariant(0) << QVariant(1);
     }
     void fallbacks()
     {
         QFETCH(QVariant, path);
         QFETCH(QVariant, direction);
         QFETCH(QVariant, category);
+        if (path == QVariant(QStringLiteral("<pipe>"))) {
+            path = m_files.filePath(QStringLiteral("pipe.doc"));
+            QFile::remove(path.toString());
+            QVERIFY(testing::makeFifo(path.toString()));
+        }
         testing::TestRegister reg(QStringLiteral("SQLite"));
         fill(reg, {{QStringLiteral("RastoKel"), path},
                    {QStringLiteral("KryptisID"), direction},
