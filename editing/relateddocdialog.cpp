@@ -185,7 +185,7 @@ void RelatedDocDialog::openRows(const QString &filter)
     datPrimaryRS->setTable(QStringLiteral("tbl_Sub_Documents"));
     datPrimaryRS->setFilter(filter);
     datPrimaryRS->selectRows();
-    cmbContact->fill(m_db, kContactsQuery, QStringLiteral("FullName"), QStringLiteral("ContactID"));
+    cmbContact->fill(m_db, kContactsQuery + m_db.collateNames(), QStringLiteral("FullName"), QStringLiteral("ContactID"));
 }
 
 void RelatedDocDialog::showRow()
