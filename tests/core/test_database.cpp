@@ -63,6 +63,13 @@ private slots:
         QTest::newRow("shaped new document")
             << int(Db::ConnectionForm::ShapedNewDocument)
             << "PROVIDER=MSDataShape;Data PROVIDER=PostgreSQL;Data Source= " + pg + ";" << "PostgreSQL" << pg;
+        // The location exactly as stored: blanks and a ";" of its own kept.
+        QTest::newRow("location ending in a blank") << int(Db::ConnectionForm::Plain)
+                                                    << "Provider=SQLite;Data Source= /home/ann/Parchdata.sqlite "
+                                                    << "SQLite" << "/home/ann/Parchdata.sqlite ";
+        QTest::newRow("location with blanks and ; of its own")
+            << int(Db::ConnectionForm::ShapedNewDocument) << "PROVIDER=MSDataShape;Data PROVIDER=SQLite;Data Source=  /r;;"
+            << "SQLite" << " /r;";
         QTest::newRow("missing provider option") << int(Db::ConnectionForm::Plain)
                                                  << "Provider=Not Found;Data Source= /r.sqlite" << "Not Found"
                                                  << "/r.sqlite";
