@@ -232,9 +232,10 @@ private slots:
         control<QLineEdit>(dialog, "Separ1")->setText(QStringLiteral("."));
         click(dialog, "btnOk");
         QTRY_VERIFY(!frmSettings::exists());
-        for (const ShownMessage &message : MessageBoxScript::takeShown())
-            QVERIFY2(!message.text.startsWith(QLatin1String("Unable to")) && !message.text.startsWith(QLatin1String("ERROR")),
-                     qPrintable(message.text));
+        // The registry's one report of the damage, nothing after it.
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(hive) && shown[0].text.contains(QLatin1String("damaged")), qPrintable(shown[0].text));
         QCOMPARE(testing::readFile(hive), damaged);
         QCOMPARE(iniValue("Company"), QStringLiteral("Acme"));
     }
