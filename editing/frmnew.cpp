@@ -37,6 +37,7 @@
 
 namespace {
 
+// The two lists run with the engine's collateNames() after the name.
 const QString kContactsQuery = QStringLiteral("select ContactID, FullName from tbl_Contacts order by FullName");
 const QString kCategoriesQuery =
     QStringLiteral("select KategID,DokKategorija from tbl_Document_Categories order by DokKategorija");

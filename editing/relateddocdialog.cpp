@@ -27,6 +27,7 @@ namespace {
 const QString kRowsQuery =
     QStringLiteral("select RastasID,SubDocDescript,SubRastasID,SubRastGavimoData,ContactID,SubRastoKelias "
                    "from tbl_Sub_Documents");
+// Runs with the engine's collateNames() after the name.
 const QString kContactsQuery = QStringLiteral("SELECT ContactID,FullName from tbl_Contacts order by FullName");
 
 QLabel *label(const QString &name, const QString &caption, QWidget *parent)
