@@ -2,6 +2,8 @@
 
 #include "apperror.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -65,6 +67,13 @@ const char *const kTop = "twipsTop";
 const char *const kWidth = "twipsWidth";
 const char *const kHeight = "twipsHeight";
 
+// The font the twips were drawn for: 8-point MS Sans Serif at 96 DPI, whose
+// line (ascent plus descent) is 13 px and whose mean letter is 6 px wide
+// (the mean advance of the 52 Latin letters, as dialog units are reckoned).
+constexpr double kDesignLineHeight = 13.0;
+constexpr double kDesignCharWidth = 6.0;
+constexpr double kDesignTwipsPerPixel = 15.0;
+
 double logicalDpi(bool horizontal)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -72,6 +81,41 @@ double logicalDpi(bool horizontal)
         return 96.0;
     const double dpi = horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
     return dpi > 0 ? dpi : 96.0;
+}
+
+// Pixels per twip: the twips grow with the application font against the
+// design font, and never below their size at 96 DPI nor below the plain
+// conversion at the screen's DPI. Measured again only when the font or the
+// DPI changes.
+struct Scale
+{
+    QFont font;
+    double dpiX = 0;
+    double dpiY = 0;
+    double x = 0;
+    double y = 0;
+};
+
+const Scale &scale()
+{
+    static Scale cached;
+    const QFont font = QGuiApplication::font();
+    const double dpiX = logicalDpi(true);
+    const double dpiY = logicalDpi(false);
+    if (cached.x > 0 && cached.dpiX == dpiX && cached.dpiY == dpiY && cached.font == font)
+        return cached;
+    const QFontMetricsF metrics(font);
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double charWidth = metrics.horizontalAdvance(letters) / letters.size();
+    const double lineHeight = metrics.height();
+    cached.font = font;
+    cached.dpiX = dpiX;
+    cached.dpiY = dpiY;
+    cached.x = qMax(qMax(dpiX / 1440.0, 1.0 / kDesignTwipsPerPixel),
+                    charWidth / (kDesignCharWidth * kDesignTwipsPerPixel));
+    cached.y = qMax(qMax(dpiY / 1440.0, 1.0 / kDesignTwipsPerPixel),
+                    lineHeight / (kDesignLineHeight * kDesignTwipsPerPixel));
+    return cached;
 }
 
 int stored(const QWidget *widget, const char *name, int pixels, bool horizontal)
@@ -85,10 +129,10 @@ int stored(const QWidget *widget, const char *name, int pixels, bool horizontal)
 
 int perPixelX() { return int(std::lround(1440.0 / logicalDpi(true))); }
 int perPixelY() { return int(std::lround(1440.0 / logicalDpi(false))); }
-int toPixelsX(double twips) { return int(std::lround(twips * logicalDpi(true) / 1440.0)); }
-int toPixelsY(double twips) { return int(std::lround(twips * logicalDpi(false) / 1440.0)); }
-int fromPixelsX(int pixels) { return int(std::lround(pixels * 1440.0 / logicalDpi(true))); }
-int fromPixelsY(int pixels) { return int(std::lround(pixels * 1440.0 / logicalDpi(false))); }
+int toPixelsX(double twips) { return int(std::lround(twips * scale().x)); }
+int toPixelsY(double twips) { return int(std::lround(twips * scale().y)); }
+int fromPixelsX(int pixels) { return int(std::lround(pixels / scale().x)); }
+int fromPixelsY(int pixels) { return int(std::lround(pixels / scale().y)); }
 QPoint fromPixels(const QPoint &pixels) { return {fromPixelsX(pixels.x()), fromPixelsY(pixels.y())}; }
 
 int left(const QWidget *widget) { return stored(widget, kLeft, widget->x(), true); }

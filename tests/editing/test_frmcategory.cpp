@@ -1,4 +1,5 @@
 #include "categoryfixture.h"
+#include "support/designscale.h"
 #include "support/files.h"
 #include "support/testmain.h"
 
@@ -431,6 +432,8 @@ private slots:
 
     void layoutRule()
     {
+        // The rule's sizes are followed to the twip.
+        testing::DesignScale scale;
         testing::TestRegister reg(QStringLiteral("SQLite"));
         letters(reg);
         frmCategory *dialog = open();

@@ -10,6 +10,8 @@
 #include "platform/treeview.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QListView>
 #include <QMenu>
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <cmath>
 
 namespace {
 QIcon swatch(Qt::GlobalColor color)
@@ -368,6 +371,44 @@ private slots:
         QVERIFY(picker.calendarPopup());
         picker.setDate(QDate(2024, 12, 5));  // as the user would
         QCOMPARE(changes.count(), 1);
+    }
+
+    void twipsGrowWithTheApplicationFont()
+    {
+        const QFont original = QApplication::font();
+        const auto withPixelSize = [&](int pixels) {
+            QFont font = original;
+            font.setPixelSize(pixels);
+            QApplication::setFont(font);
+        };
+        // A font no larger than the design font: 15 twips to a pixel, never fewer.
+        withPixelSize(8);
+        QCOMPARE(Twips::toPixelsX(1500), 100);
+        QCOMPARE(Twips::toPixelsY(1500), 100);
+        QCOMPARE(Twips::fromPixelsX(100), 1500);
+
+        // Larger fonts: the same twips take more pixels, across by the
+        // letters' width and down by the line height, read back near.
+        withPixelSize(16);
+        const QFontMetricsF metrics(QApplication::font());
+        const double letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+        QCOMPARE(Twips::toPixelsX(9000), int(std::lround(9000 / 15.0 * letters / 6.0)));
+        QCOMPARE(Twips::toPixelsY(9000), int(std::lround(9000 / 15.0 * metrics.height() / 13.0)));
+        const int atSixteen = Twips::toPixelsY(6000);
+        withPixelSize(24);
+        QVERIFY(qAbs(Twips::toPixelsY(6000) - atSixteen * 1.5) <= 2);
+        for (int twips : {0, 75, 400, 4755, 9360}) {
+            QVERIFY(qAbs(Twips::fromPixelsX(Twips::toPixelsX(twips)) - twips) <= 10);
+            QVERIFY(qAbs(Twips::fromPixelsY(Twips::toPixelsY(twips)) - twips) <= 10);
+        }
+
+        // A placed widget keeps its exact twips at any scale.
+        QWidget widget;
+        Twips::setGeometry(&widget, 75, 400, 4755, 855);
+        QCOMPARE(Twips::height(&widget), 855);
+        QCOMPARE(widget.height(), Twips::toPixelsY(855));
+        QApplication::setFont(original);
+        QVERIFY(Twips::toPixelsY(6000) < atSixteen);  // follows the font back
     }
 
     void imageListKeysAndPositions()
