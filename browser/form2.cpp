@@ -10,6 +10,7 @@
 #include "core/gutility.h"
 #include "core/options.h"
 #include "core/selection.h"
+#include "platform/appfolders.h"
 #include "platform/apperror.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
@@ -79,7 +80,7 @@ Form2::Form2(QWidget *parent) : QMainWindow(parent)
     registerMainWindowLink(this);
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Parchmoria"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/snow.ico")));
+    setWindowIcon(QIcon(AppFolders::resourceFolder() + QStringLiteral("snow.ico")));
     buildControls();
     buildMenus();
     buildToolbar();

@@ -231,7 +231,7 @@ frmCoresp::frmCoresp(QWidget *parent) : QDialog(parent)
     layout->addWidget(coolBar);
     layout->addLayout(middle, 1);
     layout->addWidget(StatusBar1);
-    setFixedSize(Twips::toPixelsX(11300), Twips::toPixelsY(7200));
+    Twips::setFixedSize(this, 11300, 7200);
 
     connect(Toolbar1, &ToolBar::buttonClick, this,
             [this](const QString &key) { guarded([this, key] { Toolbar1_ButtonClick(key); }); });

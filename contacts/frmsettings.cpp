@@ -238,7 +238,7 @@ frmSettings::frmSettings(QWidget *parent) : QDialog(parent)
     for (QPushButton *button : {btnDefaultFolder, btnDbName, btnOk, btnCancel})
         button->setAutoDefault(false);
 
-    setFixedSize(Twips::toPixelsX(6525), Twips::toPixelsY(3765));
+    Twips::setFixedSize(this, 6525, 3765);
     Twips::setGeometry(SSTab1, 75, 75, 6375, 3255);
     Twips::setGeometry(btnOk, 4080, 3390, 1154, 300);
     Twips::setGeometry(btnCancel, 5310, 3390, 1154, 300);

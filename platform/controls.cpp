@@ -3,9 +3,12 @@
 #include "apperror.h"
 
 #include <QFont>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <QTabBar>
 #include <QWidget>
 #include <cmath>
 
@@ -118,6 +121,69 @@ const Scale &scale()
     return cached;
 }
 
+// Keeps a fixed-size window at its design size or its layout's minimum,
+// whichever is larger, as its contents and fonts change.
+class FixedSize : public QObject
+{
+public:
+    static constexpr const char *kName = "twipsFixedSize";
+
+    FixedSize(QWidget *window, int width, int height) : QObject(window), m_window(window), m_width(width), m_height(height)
+    {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+        apply();
+    }
+
+    void setDesign(int width, int height)
+    {
+        m_width = width;
+        m_height = height;
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window) {
+            switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::LayoutRequest:
+            case QEvent::FontChange:
+            case QEvent::StyleChange:
+            case QEvent::ApplicationFontChange:
+                apply();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        for (QTabBar *tabs : m_window->findChildren<QTabBar *>()) {
+            if (tabs->elideMode() != Qt::ElideNone)
+                tabs->setElideMode(Qt::ElideNone);
+            if (tabs->usesScrollButtons())
+                tabs->setUsesScrollButtons(false);
+        }
+        const QSize design(toPixelsX(m_width), toPixelsY(m_height));
+        QSize size = design.expandedTo(m_window->minimumSizeHint());
+        // Wrapped texts need their height at the width they get.
+        if (const QLayout *layout = m_window->layout(); layout && layout->hasHeightForWidth())
+            size.setHeight(qMax(size.height(), layout->totalHeightForWidth(size.width())));
+        if (m_window->minimumSize() != size || m_window->maximumSize() != size)
+            m_window->setFixedSize(size);
+    }
+
+    QWidget *m_window;
+    int m_width;
+    int m_height;
+};
+
 int stored(const QWidget *widget, const char *name, int pixels, bool horizontal)
 {
     const QVariant value = widget->property(name);
@@ -149,6 +215,14 @@ void setGeometry(QWidget *widget, int l, int t, int w, int h)
     widget->setProperty(kWidth, w);
     widget->setProperty(kHeight, h);
     widget->setGeometry(toPixelsX(l), toPixelsY(t), toPixelsX(w), toPixelsY(h));
+}
+
+void setFixedSize(QWidget *window, int width, int height)
+{
+    if (auto *kept = dynamic_cast<FixedSize *>(window->findChild<QObject *>(QLatin1String(FixedSize::kName), Qt::FindDirectChildrenOnly)))
+        kept->setDesign(width, height);
+    else
+        new FixedSize(window, width, height);
 }
 
 void setLeft(QWidget *widget, int twips) { setGeometry(widget, twips, top(widget), width(widget), height(widget)); }

@@ -61,4 +61,10 @@ void setTop(QWidget *widget, int twips);
 void setWidth(QWidget *widget, int twips);
 void setHeight(QWidget *widget, int twips);
 void setGeometry(QWidget *widget, int left, int top, int width, int height);
+
+// A window of fixed size: its design size, grown to its layout's minimum
+// wherever its font or its texts need more, and kept so while they change.
+// Its tab bars show their captions whole (no eliding, no scroll arrows), so
+// that this minimum holds them.
+void setFixedSize(QWidget *window, int width, int height);
 }

@@ -275,10 +275,18 @@ private slots:
 
     void treeMouseRaisesNodeClickButNotForTheRightButton()
     {
+        ImageList pictures;
+        pictures.add(QStringLiteral("Open"), swatch(Qt::green));
+        pictures.add(QStringLiteral("Closed"), swatch(Qt::gray));
         TreeView tree;
+        tree.setImageList(&pictures);
         TreeNode *root = tree.addNode({}, TreeView::tvwChild, QStringLiteral("ALL"), QStringLiteral("CATEGORIES"));
-        TreeNode *first = tree.addNode(QStringLiteral("ALL"), TreeView::tvwChild, QStringLiteral("a1"), QStringLiteral("One"));
-        TreeNode *second = tree.addNode(QStringLiteral("ALL"), TreeView::tvwChild, QStringLiteral("a2"), QStringLiteral("Two"));
+        TreeNode *first = tree.addNode(QStringLiteral("ALL"), TreeView::tvwChild, QStringLiteral("a1"), QStringLiteral("One"),
+                                       QStringLiteral("Closed"), QStringLiteral("Open"));
+        TreeNode *second = tree.addNode(QStringLiteral("ALL"), TreeView::tvwChild, QStringLiteral("a2"), QStringLiteral("Two"),
+                                        QStringLiteral("Closed"), QStringLiteral("Open"));
+        // The picture a node shows now, by its colour.
+        const auto shown = [](TreeNode *node) { return node->icon(0).pixmap(16, 16).toImage().pixelColor(2, 2); };
         root->setExpanded(true);
         tree.resize(300, 200);
         tree.show();
@@ -293,6 +301,9 @@ private slots:
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(first).center());
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(clicks.takeFirst().at(0).value<TreeNode *>(), first);
+        // The selected picture shows with the click that selects, not one later.
+        QCOMPARE(shown(first), QColor(Qt::green));
+        QCOMPARE(shown(second), QColor(Qt::gray));
         // Clicking the selected node again is a click again.
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(first).center());
         QCOMPARE(clicks.count(), 1);
@@ -306,6 +317,11 @@ private slots:
         QTest::keyClick(&tree, Qt::Key_Down);
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(tree.selectedNode(), second);
+        QCOMPARE(shown(second), QColor(Qt::green));
+        QCOMPARE(shown(first), QColor(Qt::gray));
+        tree.setSelectedNode(first);
+        QCOMPARE(shown(first), QColor(Qt::green));
+        QCOMPARE(shown(second), QColor(Qt::gray));
     }
 
     void toolbarDispatchesByKey()
@@ -371,6 +387,21 @@ private slots:
         QVERIFY(picker.calendarPopup());
         picker.setDate(QDate(2024, 12, 5));  // as the user would
         QCOMPARE(changes.count(), 1);
+
+        // Enter, or leaving the box, without a change raises nothing.
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        picker.setFocus();
+        QTest::keyClick(&picker, Qt::Key_Return);
+        QTest::keyClick(&picker, Qt::Key_Enter);
+        picker.clearFocus();
+        QCOMPARE(changes.count(), 1);
+        // The user stepping the day on and back again: two changes.
+        QTest::keyClick(&picker, Qt::Key_Up);
+        QTest::keyClick(&picker, Qt::Key_Down);
+        QCOMPARE(changes.count(), 3);
+        QTest::keyClick(&picker, Qt::Key_Return);
+        QCOMPARE(changes.count(), 3);
     }
 
     void twipsGrowWithTheApplicationFont()
