@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSqlRecord>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTextCursor>
@@ -69,8 +70,25 @@ QTableView *makeGrid(const QString &name, QWidget *parent)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    // Room for three rows under the headings, beside a scroll bar below.
+    grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() + 3 * grid->verticalHeader()->defaultSectionSize()
+                           + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth());
     return grid;
 }
+
+// A letter button is a small square: it needs only its letter's room, not
+// the width the style gives a button with a caption.
+class LetterButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    QSize minimumSizeHint() const override
+    {
+        const int margin = 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this);
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+        return {text.width() + margin, text.height() + margin};
+    }
+};
 
 QString listText(const QVariantList &record)
 {
@@ -130,7 +148,7 @@ frmCoresp::frmCoresp(QWidget *parent) : QDialog(parent)
     const int side = Twips::toPixelsX(375);
     for (int i = 0; i <= 26; ++i) {
         const QString caption = i < 26 ? QStringLiteral("&") + QChar(u'A' + i) : QStringLiteral("All");
-        auto *button = new QPushButton(caption, Frame1);
+        QPushButton *button = i < 26 ? new LetterButton(caption, Frame1) : new QPushButton(caption, Frame1);
         button->setObjectName(QStringLiteral("Command2(%1)").arg(i));
         button->setAutoDefault(false);
         Command2.append(button);

@@ -4,6 +4,7 @@
 #include "core/escapequestion.h"
 #include "core/guard.h"
 #include "platform/apperror.h"
+#include "platform/controls.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -147,7 +148,10 @@ frmCorr::frmCorr(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1);
     layout->addLayout(buttons);
-    resize(5200 / 15, 5100 / 15);
+    // Tab captions whole: the dialog starts wide enough for all of them.
+    SSTab1->setElideMode(Qt::ElideNone);
+    SSTab1->setUsesScrollButtons(false);
+    resize(QSize(Twips::toPixelsX(5200), Twips::toPixelsY(5100)).expandedTo(minimumSizeHint()));
 
     // The form sees keys before its controls: Escape anywhere is the
     // dialog's, Enter moves on (event filter).
