@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QSqlError>
+#include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -163,8 +165,18 @@ void SubCategoryGrid::modelWasReset()
 void SubCategoryGrid::setColumnWidths(const QList<int> &widths)
 {
     m_widths = widths;
-    for (int i = 0; i < widths.size(); ++i)
-        m_view->setColumnWidth(Title + i, Twips::toPixelsX(widths.at(i)));
+    // A column is never narrower than its heading: the grid scrolls instead.
+    const QHeaderView *header = m_view->horizontalHeader();
+    for (int i = 0; i < widths.size(); ++i) {
+        QStyleOptionHeader heading;
+        heading.initFrom(header);
+        heading.text = QString::fromLatin1(kCaptions[i]);
+        heading.fontMetrics = header->fontMetrics();
+        const int needed = header->style()
+                               ->sizeFromContents(QStyle::CT_HeaderSection, &heading, heading.fontMetrics.size(0, heading.text), header)
+                               .width();
+        m_view->setColumnWidth(Title + i, qMax(Twips::toPixelsX(widths.at(i)), needed));
+    }
 }
 
 void SubCategoryGrid::setNewRowLine(bool on)

@@ -443,9 +443,15 @@ private slots:
         QTableView *view = grid(dialog);
         QCOMPARE(Twips::width(view), 8860);
         QCOMPARE(Twips::height(view), 6000 - 2250 - 385);
-        const QList<int> columns = {1266, 1266, 2532, 2532, 926};
+        const QList<int> columns = {1266, 1266, 2532, 2532};
         for (int i = 0; i < columns.size(); ++i)
             QCOMPARE(view->columnWidth(2 + i), Twips::toPixelsX(columns[i]));
+        // The last seventh less 340 (926) is narrower than its heading: the
+        // column keeps the heading whole and the grid scrolls.
+        const QString heading = view->model()->headerData(6, Qt::Horizontal).toString();
+        QCOMPARE(heading, QStringLiteral("PowerPoint Template"));
+        QVERIFY(view->columnWidth(6) > Twips::toPixelsX(926));
+        QVERIFY(view->columnWidth(6) > view->horizontalHeader()->fontMetrics().horizontalAdvance(heading));
         QCOMPARE(Twips::width(box(dialog, 5)), 9000 - 1935 - 90);
         QCOMPARE(Twips::width(box(dialog, 1)), 2625);
         QCOMPARE(Twips::left(control<QPushButton>(dialog, "cmdCancel")), 9000 - 1290);
