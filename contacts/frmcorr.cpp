@@ -75,6 +75,14 @@ QTableView *makeGrid(const QString &name, QWidget *parent)
     return grid;
 }
 
+// Widens the grid's columns that are narrower than their headings.
+void keepHeadingsWhole(QTableView *grid)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column)
+        grid->setColumnWidth(column, qMax(grid->columnWidth(column), header->sectionSizeHint(column)));
+}
+
 // A page of child rows: the grid and, under it, its Add button.
 QWidget *gridPage(QTableView **grid, const QString &gridName, QPushButton **add, const QString &addName,
                   const QString &addCaption)
@@ -192,6 +200,7 @@ void frmCorr::Form_Load()
     AddNewContactRecord();
     grdDataGrid->setColumnHidden(0, true);
     grdDataGrid->setColumnHidden(1, true);
+    keepHeadingsWhole(grdDataGrid);
     bContactChanged = false;
 }
 
@@ -215,6 +224,7 @@ void frmCorr::currentRowChanged()
     grdHomePages->setModel(m_homePages);
     grdHomePages->setColumnHidden(0, true);
     grdHomePages->setColumnHidden(1, true);
+    keepHeadingsWhole(grdHomePages);
 }
 
 QString frmCorr::fieldText(int index) const

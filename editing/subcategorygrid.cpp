@@ -10,8 +10,6 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QSqlError>
-#include <QStyle>
-#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -168,13 +166,7 @@ void SubCategoryGrid::setColumnWidths(const QList<int> &widths)
     // A column is never narrower than its heading: the grid scrolls instead.
     const QHeaderView *header = m_view->horizontalHeader();
     for (int i = 0; i < widths.size(); ++i) {
-        QStyleOptionHeader heading;
-        heading.initFrom(header);
-        heading.text = QString::fromLatin1(kCaptions[i]);
-        heading.fontMetrics = header->fontMetrics();
-        const int needed = header->style()
-                               ->sizeFromContents(QStyle::CT_HeaderSection, &heading, heading.fontMetrics.size(0, heading.text), header)
-                               .width();
+        const int needed = header->sectionSizeHint(Title + i);
         m_view->setColumnWidth(Title + i, qMax(Twips::toPixelsX(widths.at(i)), needed));
     }
 }
