@@ -70,10 +70,15 @@ QTableView *makeGrid(const QString &name, QWidget *parent)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    // Room for three rows under the headings, beside a scroll bar below.
+    return grid;
+}
+
+// Room for three rows under the headings, over a scroll bar; the headings'
+// height is known once the grid has its columns.
+void showThreeRows(QTableView *grid)
+{
     grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() + 3 * grid->verticalHeader()->defaultSectionSize()
                            + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth());
-    return grid;
 }
 
 // A letter button is a small square: it needs only its letter's room, not
@@ -387,6 +392,8 @@ void frmCoresp::BindPhoneAndHomePageGrids()
     dgrHP->setColumnHidden(1, true);
     dgrHP->setColumnWidth(2, Twips::toPixelsX(2000));
     dgrHP->setColumnWidth(3, Twips::toPixelsX(5000));
+    showThreeRows(grdDataGrid);
+    showThreeRows(dgrHP);
     bPhonesChanged = false;
     bHomePagesChanged = false;
     bContactChanged = false;

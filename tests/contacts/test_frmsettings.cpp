@@ -1,6 +1,7 @@
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/testmain.h"
+#include "support/wholecontrols.h"
 
 #include "contacts/frmsettings.h"
 #include "core/mainwindowlink.h"
@@ -18,7 +19,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QApplication>
 #include <QTest>
 
@@ -260,6 +263,27 @@ private slots:
         click(dialog, "btnOk");
         QTRY_VERIFY(!frmSettings::exists());
         QCOMPARE(iniValue("AllDocs"), QStringLiteral("/home/docs"));
+    }
+
+    void startingSizeShowsEveryControl_data()
+    {
+        QTest::addColumn<double>("fontScale");
+        QTest::newRow("default font") << 1.0;
+        QTest::newRow("font one half larger") << 1.5;
+    }
+    // Opens with every tab caption whole (no scroll arrows) and every
+    // control whole on each page.
+    void startingSizeShowsEveryControl()
+    {
+        QFETCH(double, fontScale);
+        const testing::ScaledFont font(fontScale);
+        frmSettings *dialog = open();
+        const QStringList cut = testing::cutOnEveryPage(dialog);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        const QTabBar *tabs = control<QTabWidget>(dialog, "SSTab1")->tabBar();
+        QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("File Name"));
+        for (const QToolButton *arrow : tabs->findChildren<QToolButton *>())
+            QVERIFY(!arrow->isVisible());
     }
 };
 

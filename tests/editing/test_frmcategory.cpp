@@ -2,6 +2,7 @@
 #include "support/designscale.h"
 #include "support/files.h"
 #include "support/testmain.h"
+#include "support/wholecontrols.h"
 
 #include "core/selection.h"
 #include "editing/frmcategory.h"
@@ -463,6 +464,26 @@ private slots:
         dialog->resize(Twips::toPixelsX(3000), Twips::toPixelsY(2000));
         QTRY_COMPARE(dialog->frameGeometry().width(), Twips::toPixelsX(7300));
         QTRY_COMPARE(dialog->frameGeometry().height(), Twips::toPixelsY(4000));
+        delete dialog;
+    }
+
+    void startingSizeShowsEveryControl_data()
+    {
+        QTest::addColumn<double>("fontScale");
+        QTest::newRow("default font") << 1.0;
+        QTest::newRow("font one half larger") << 1.5;
+    }
+    // Captions, boxes and grid headings whole at the starting size.
+    void startingSizeShowsEveryControl()
+    {
+        QFETCH(double, fontScale);
+        const testing::ScaledFont font(fontScale);
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        const Letters f = letters(reg);
+        glCategoryID = f.category;
+        frmCategory *dialog = open();
+        const QStringList cut = testing::cutOnEveryPage(dialog);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
         delete dialog;
     }
 };

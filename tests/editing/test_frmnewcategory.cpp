@@ -1,6 +1,7 @@
 #include "categoryfixture.h"
 #include "support/files.h"
 #include "support/testmain.h"
+#include "support/wholecontrols.h"
 
 #include "core/options.h"
 #include "core/selection.h"
@@ -267,6 +268,24 @@ private slots:
         QVERIFY(shown[0].text.startsWith(QStringLiteral("Data error event hit err:")));
         QVERIFY(shown[0].text.size() > 25);
         QVERIFY(!frmNewCategory::exists());
+    }
+
+    void startingSizeShowsEveryControl_data()
+    {
+        QTest::addColumn<double>("fontScale");
+        QTest::newRow("default font") << 1.0;
+        QTest::newRow("font one half larger") << 1.5;
+    }
+    // Captions, boxes and grid headings whole at the starting size.
+    void startingSizeShowsEveryControl()
+    {
+        QFETCH(double, fontScale);
+        const testing::ScaledFont font(fontScale);
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        frmNewCategory *dialog = open();
+        const QStringList cut = testing::cutOnEveryPage(dialog);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        delete dialog;
     }
 };
 

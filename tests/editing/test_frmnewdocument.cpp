@@ -4,6 +4,7 @@
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/providers.h"
+#include "support/wholecontrols.h"
 
 #include "browser/form2.h"
 #include "core/database.h"
@@ -150,6 +151,48 @@ private slots:
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Date"));
         QCOMPARE(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Text"));
         QCOMPARE(option(QStringLiteral("TodayNumber")), QStringLiteral("5"));
+    }
+
+    // At its starting size, under the default font and one half larger,
+    // every control of every page is whole, the index shows all its text,
+    // and a category can be chosen from the root node.
+    void startingSizeShowsEveryControl_data()
+    {
+        QTest::addColumn<double>("fontScale");
+        QTest::newRow("default font") << 1.0;
+        QTest::newRow("font one half larger") << 1.5;
+    }
+    void startingSizeShowsEveryControl()
+    {
+        QFETCH(double, fontScale);
+        const testing::ScaledFont font(fontScale);
+        m_reg = std::make_unique<testing::TestRegister>(QStringLiteral("SQLite"));
+        fillRegister(*m_reg);
+        frmNewDocument &dialog = openFrom(0, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QStringList cut = testing::cutOnEveryPage(&dialog);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+
+        auto *category = control<QComboBox>(QStringLiteral("cmbCategory"));
+        const QPoint centre = category->mapTo(&dialog, category->rect().center());
+        QWidget *hit = dialog.childAt(centre);
+        QVERIFY(hit == category || category->isAncestorOf(hit));
+        QTest::mouseClick(category, Qt::LeftButton);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        category->setFocus();
+        QTest::keyClick(category, Qt::Key_Down);
+        QCOMPARE(category->currentText(), QStringLiteral("Agreements"));
+        auto *index = control<QLineEdit>(QStringLiteral("txtFields(3)"));
+        index->setText(QStringLiteral("GR-20261219/1"));
+        const int room = index->contentsRect().width() - index->textMargins().left() - index->textMargins().right();
+        QVERIFY2(index->fontMetrics().horizontalAdvance(index->text()) < room - 4, qPrintable(QString::number(room)));
+
+        // A reminder's date stays on one line, whole.
+        auto *grid = control<QTableView>(QStringLiteral("grdTickler"));
+        QVERIFY(!grid->wordWrap());
+        const QString date = Runtime::DateText(QDate(2026, 12, 28));
+        QVERIFY(grid->columnWidth(1) > grid->fontMetrics().horizontalAdvance(date));
     }
 
     void openedFromRootThenCategoryChangedTwice()
