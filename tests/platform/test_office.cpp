@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -189,6 +190,7 @@ private slots:
         }
         QVERIFY(clock.elapsed() < 30000);
         QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QApplication::overrideCursor());  // the busy pointer is put back
     }
 
     void showToUserUsesTheDesktopOpener()
