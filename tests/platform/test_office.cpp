@@ -5,11 +5,11 @@
 #include "platform/launcher.h"
 #include "platform/office.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QApplication>
 #include <QTest>
 
 namespace {
