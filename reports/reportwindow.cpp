@@ -1,6 +1,7 @@
 #include "reportwindow.h"
 
 #include "core/guard.h"
+#include "platform/busycursor.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
@@ -127,7 +128,10 @@ void ReportWindow::bindData()
 
 void ReportWindow::showReport(bool modal)
 {
-    bindData();
+    {
+        const BusyCursor busy;
+        bindData();
+    }
     if (modal) {
         setWindowModality(Qt::ApplicationModal);
         exec();

@@ -1,6 +1,7 @@
 #include "support/testmain.h"
 
 #include "platform/apperror.h"
+#include "platform/busycursor.h"
 #include "platform/controls.h"
 #include "platform/datepicker.h"
 #include "platform/imagelist.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QListView>
@@ -440,6 +442,22 @@ private slots:
         QCOMPARE(widget.height(), Twips::toPixelsY(855));
         QApplication::setFont(original);
         QVERIFY(Twips::toPixelsY(6000) < atSixteen);  // follows the font back
+    }
+
+    void busyPointerIsPutBackHoweverTheWorkEnds()
+    {
+        {
+            const BusyCursor busy;
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        try {
+            const BusyCursor busy(Qt::BusyCursor);
+            const BusyCursor inner;
+            throw Controls::elementNotFound();
+        } catch (const AppError &) {
+        }
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void imageListKeysAndPositions()

@@ -5,6 +5,7 @@
 #include "platform/launcher.h"
 #include "platform/office.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -189,6 +190,7 @@ private slots:
         }
         QVERIFY(clock.elapsed() < 30000);
         QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QApplication::overrideCursor());  // the busy pointer is put back
     }
 
     void showToUserUsesTheDesktopOpener()
