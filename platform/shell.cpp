@@ -407,8 +407,7 @@ qint32 startOpener(const QString &argument)
 
 qint32 openLink(const QString &link)
 {
-    const QString scheme = schemeOf(link);
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
+    if (!isWebAddress(link) && schemeOf(link) != QLatin1String("mailto"))
         return SE_ERR_ACCESSDENIED;
     const QUrl url(link);
     if (!url.isValid())
@@ -589,6 +588,19 @@ qint32 execute(QWidget *, const QString &verb, const QString &file, const QStrin
     if (print)
         return SE_ERR_NOASSOC;
     return openLink(file);
+}
+
+bool isWebAddress(const QString &address)
+{
+    if (address.isEmpty())
+        return false;
+    for (const QChar c : address) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    const QString scheme = schemeOf(address);
+    return scheme.isEmpty() || scheme == QLatin1String("http") || scheme == QLatin1String("https")
+           || scheme == QLatin1String("ftp");
 }
 
 void showProperties(const QString &path, QWidget *owner)

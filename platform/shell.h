@@ -55,12 +55,16 @@ qint32 removeFile(const QString &path);
 
 // Opening and printing through the desktop. Returns a value above 32 when
 // the request was handed on, otherwise 2 (no such file), 5 (refused: a link
-// with a scheme other than the web's or mail's) or 31 (nothing handles it).
+// with a scheme other than the web's (http, https, ftp) or mail's) or 31 (nothing handles it).
 // Verbs: "open" or empty for the default action, "print". Local documents
 // and internet shortcuts (.url) open with the desktop's opener; printing goes
 // to CUPS for what it prints and to LibreOffice for office documents.
 qint32 execute(QWidget *owner, const QString &verb, const QString &file, const QString &parameters = QString(),
                const QString &directory = QString(), int showCommand = 1);
+// A web address: http, https or ftp, or no scheme at all (an internet
+// shortcut takes that for http); never one holding a line break or another
+// control character.
+bool isWebAddress(const QString &address);
 constexpr qint32 kExecuted = 42;
 constexpr qint32 SE_ERR_FNF = 2;
 constexpr qint32 SE_ERR_ACCESSDENIED = 5;
