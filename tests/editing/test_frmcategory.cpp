@@ -444,15 +444,22 @@ private slots:
         QTableView *view = grid(dialog);
         QCOMPARE(Twips::width(view), 8860);
         QCOMPARE(Twips::height(view), 6000 - 2250 - 385);
-        const QList<int> columns = {1266, 1266, 2532, 2532};
-        for (int i = 0; i < columns.size(); ++i)
-            QCOMPARE(view->columnWidth(2 + i), Twips::toPixelsX(columns[i]));
-        // The last seventh less 340 (926) is narrower than its heading: the
-        // column keeps the heading whole and the grid scrolls.
-        const QString heading = view->model()->headerData(6, Qt::Horizontal).toString();
-        QCOMPARE(heading, QStringLiteral("PowerPoint Template"));
-        QVERIFY(view->columnWidth(6) > Twips::toPixelsX(926));
-        QVERIFY(view->columnWidth(6) > view->horizontalHeader()->fontMetrics().horizontalAdvance(heading));
+        // Sevenths of the grid, the last less 340. The last (926) is narrower
+        // than its heading: it takes the heading's width from the others, in
+        // proportion to what they spare, and together they keep the rule's width.
+        const QList<int> columns = {1266, 1266, 2532, 2532, 926};
+        QHeaderView *header = view->horizontalHeader();
+        int total = 0;
+        int shown = 0;
+        for (int i = 0; i < columns.size(); ++i) {
+            total += Twips::toPixelsX(columns[i]);
+            shown += view->columnWidth(2 + i);
+            QVERIFY(view->columnWidth(2 + i) >= header->sectionSizeHint(2 + i));
+        }
+        QCOMPARE(shown, total);
+        QCOMPARE(view->columnWidth(6), header->sectionSizeHint(6));
+        QVERIFY(view->columnWidth(4) < Twips::toPixelsX(2532));
+        QVERIFY(view->columnWidth(4) - view->columnWidth(2) > Twips::toPixelsX(1266) / 2);
         QCOMPARE(Twips::width(box(dialog, 5)), 9000 - 1935 - 90);
         QCOMPARE(Twips::width(box(dialog, 1)), 2625);
         QCOMPARE(Twips::left(control<QPushButton>(dialog, "cmdCancel")), 9000 - 1290);
@@ -484,6 +491,10 @@ private slots:
         frmCategory *dialog = open();
         const QStringList cut = testing::cutOnEveryPage(dialog);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        // All five headings in view, none scrolled off.
+        const QHeaderView *header = grid(dialog)->horizontalHeader();
+        QCOMPARE(header->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("PowerPoint Template"));
+        QVERIFY(header->sectionViewportPosition(6) + header->sectionSize(6) <= header->viewport()->width());
         delete dialog;
     }
 };

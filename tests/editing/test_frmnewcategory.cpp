@@ -11,6 +11,7 @@
 #include "platform/messagebox.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -285,6 +286,10 @@ private slots:
         frmNewCategory *dialog = open();
         const QStringList cut = testing::cutOnEveryPage(dialog);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        // All five headings in view, none scrolled off.
+        const QHeaderView *header = grid(dialog)->horizontalHeader();
+        QCOMPARE(header->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("PowerPoint Template"));
+        QVERIFY(header->sectionViewportPosition(6) + header->sectionSize(6) <= header->viewport()->width());
         delete dialog;
     }
 };
