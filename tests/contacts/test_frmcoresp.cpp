@@ -594,12 +594,7 @@ private slots:
         QVERIFY(QApplication::focusWidget() != street);
     }
 
-    void startingSizeShowsEveryControl_data()
-    {
-        QTest::addColumn<double>("fontScale");
-        QTest::newRow("default font") << 1.0;
-        QTest::newRow("font one half larger") << 1.5;
-    }
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
     // Every control whole at the starting size; the phones and the web pages
     // each show three rows.
     void startingSizeShowsEveryControl()
@@ -608,8 +603,7 @@ private slots:
         const testing::ScaledFont font(fontScale);
         testing::TestRegister reg(QStringLiteral("SQLite"));
         frmCoresp *book = open();
-        const QStringList cut = testing::cutOnEveryPage(book);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        PM_VERIFY_WHOLE(book);
         for (const char *name : {"grdDataGrid", "dgrHP"}) {
             auto *grid = control<QTableView>(book, name);
             QVERIFY2(grid->viewport()->height() >= 3 * grid->verticalHeader()->defaultSectionSize(), name);

@@ -293,12 +293,7 @@ private slots:
         QVERIFY(frmCorr::exists());  // no default button pressed
     }
 
-    void startingSizeShowsEveryControl_data()
-    {
-        QTest::addColumn<double>("fontScale");
-        QTest::newRow("default font") << 1.0;
-        QTest::newRow("font one half larger") << 1.5;
-    }
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
     // Every tab caption whole and every control whole on each page, at the
     // starting size.
     void startingSizeShowsEveryControl()
@@ -307,8 +302,7 @@ private slots:
         const testing::ScaledFont font(fontScale);
         testing::TestRegister reg(QStringLiteral("SQLite"));
         frmCorr *dialog = open();
-        const QStringList cut = testing::cutOnEveryPage(dialog);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        PM_VERIFY_WHOLE(dialog);
     }
 };
 

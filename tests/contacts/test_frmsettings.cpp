@@ -265,12 +265,7 @@ private slots:
         QCOMPARE(iniValue("AllDocs"), QStringLiteral("/home/docs"));
     }
 
-    void startingSizeShowsEveryControl_data()
-    {
-        QTest::addColumn<double>("fontScale");
-        QTest::newRow("default font") << 1.0;
-        QTest::newRow("font one half larger") << 1.5;
-    }
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
     // Opens with every tab caption whole (no scroll arrows) and every
     // control whole on each page.
     void startingSizeShowsEveryControl()
@@ -278,8 +273,7 @@ private slots:
         QFETCH(double, fontScale);
         const testing::ScaledFont font(fontScale);
         frmSettings *dialog = open();
-        const QStringList cut = testing::cutOnEveryPage(dialog);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        PM_VERIFY_WHOLE(dialog);
         const QTabBar *tabs = control<QTabWidget>(dialog, "SSTab1")->tabBar();
         QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("File Name"));
         for (const QToolButton *arrow : tabs->findChildren<QToolButton *>())

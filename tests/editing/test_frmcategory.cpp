@@ -474,12 +474,7 @@ private slots:
         delete dialog;
     }
 
-    void startingSizeShowsEveryControl_data()
-    {
-        QTest::addColumn<double>("fontScale");
-        QTest::newRow("default font") << 1.0;
-        QTest::newRow("font one half larger") << 1.5;
-    }
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
     // Captions, boxes and grid headings whole at the starting size.
     void startingSizeShowsEveryControl()
     {
@@ -489,8 +484,7 @@ private slots:
         const Letters f = letters(reg);
         glCategoryID = f.category;
         frmCategory *dialog = open();
-        const QStringList cut = testing::cutOnEveryPage(dialog);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        PM_VERIFY_WHOLE(dialog);
         // All five headings in view, none scrolled off.
         const QHeaderView *header = grid(dialog)->horizontalHeader();
         QCOMPARE(header->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("PowerPoint Template"));

@@ -470,12 +470,7 @@ private slots:
         QVERIFY(!frmNew::exists());
     }
 
-    void startingSizeShowsEveryControl_data()
-    {
-        QTest::addColumn<double>("fontScale");
-        QTest::newRow("default font") << 1.0;
-        QTest::newRow("font one half larger") << 1.5;
-    }
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
     // Every control whole on each page at the starting size; a reminder's
     // date shows whole on one line.
     void startingSizeShowsEveryControl()
@@ -486,8 +481,7 @@ private slots:
         fill(reg);
         frmNew &dialog = open();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const QStringList cut = testing::cutOnEveryPage(&dialog);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        PM_VERIFY_WHOLE(&dialog);
         auto *grid = control<QTableView>(QStringLiteral("grdTickler"));
         QVERIFY(!grid->wordWrap());
         const QHeaderView *header = grid->horizontalHeader();

@@ -271,12 +271,7 @@ private slots:
         QVERIFY(!frmNewCategory::exists());
     }
 
-    void startingSizeShowsEveryControl_data()
-    {
-        QTest::addColumn<double>("fontScale");
-        QTest::newRow("default font") << 1.0;
-        QTest::newRow("font one half larger") << 1.5;
-    }
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
     // Captions, boxes and grid headings whole at the starting size.
     void startingSizeShowsEveryControl()
     {
@@ -284,8 +279,7 @@ private slots:
         const testing::ScaledFont font(fontScale);
         testing::TestRegister reg(QStringLiteral("SQLite"));
         frmNewCategory *dialog = open();
-        const QStringList cut = testing::cutOnEveryPage(dialog);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        PM_VERIFY_WHOLE(dialog);
         // All five headings in view, none scrolled off.
         const QHeaderView *header = grid(dialog)->horizontalHeader();
         QCOMPARE(header->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("PowerPoint Template"));

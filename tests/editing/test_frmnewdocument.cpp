@@ -156,12 +156,7 @@ private slots:
     // At its starting size, under the default font and one half larger,
     // every control of every page is whole, the index shows all its text,
     // and a category can be chosen from the root node.
-    void startingSizeShowsEveryControl_data()
-    {
-        QTest::addColumn<double>("fontScale");
-        QTest::newRow("default font") << 1.0;
-        QTest::newRow("font one half larger") << 1.5;
-    }
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
     void startingSizeShowsEveryControl()
     {
         QFETCH(double, fontScale);
@@ -170,8 +165,7 @@ private slots:
         fillRegister(*m_reg);
         frmNewDocument &dialog = openFrom(0, 0);
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const QStringList cut = testing::cutOnEveryPage(&dialog);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        PM_VERIFY_WHOLE(&dialog);
 
         auto *category = control<QComboBox>(QStringLiteral("cmbCategory"));
         const QPoint centre = category->mapTo(&dialog, category->rect().center());

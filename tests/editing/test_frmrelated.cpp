@@ -311,12 +311,7 @@ private slots:
         QVERIFY(!frmRelated::exists());
     }
 
-    void startingSizeShowsEveryControl_data()
-    {
-        QTest::addColumn<double>("fontScale");
-        QTest::newRow("default font") << 1.0;
-        QTest::newRow("font one half larger") << 1.5;
-    }
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
     // Every control and the tab whole at the starting size.
     void startingSizeShowsEveryControl()
     {
@@ -326,8 +321,7 @@ private slots:
         fill(reg);
         frmRelated &dialog = open();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const QStringList cut = testing::cutOnEveryPage(&dialog);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        PM_VERIFY_WHOLE(&dialog);
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QStringList>
 #include <QTabWidget>
+#include <QTest>
 #include <QTabBar>
 #include <QWidget>
 
@@ -103,6 +104,15 @@ inline QStringList cutOnEveryPage(QWidget *window)
     return cut;
 }
 
+// The data column "fontScale" and its rows: the default font, and one half
+// larger.
+inline void addFontScaleRows()
+{
+    QTest::addColumn<double>("fontScale");
+    QTest::newRow("default font") << 1.0;
+    QTest::newRow("font one half larger") << 1.5;
+}
+
 // For its lifetime, the application font at a multiple of its size.
 class ScaledFont
 {
@@ -125,3 +135,10 @@ private:
 };
 
 }  // namespace testing
+
+// Fails the test with the list of what is cut on the window's pages.
+#define PM_VERIFY_WHOLE(window)                                                   \
+    do {                                                                          \
+        const QStringList pm_cut = ::testing::cutOnEveryPage(window);             \
+        QVERIFY2(pm_cut.isEmpty(), qPrintable(pm_cut.join(QStringLiteral("; ")))); \
+    } while (false)
