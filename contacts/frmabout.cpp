@@ -90,7 +90,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     top->addLayout(texts, 1);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(lblDisclaimer, 1);
+    bottom->addWidget(lblDisclaimer, 1, Qt::AlignTop);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdSysInfo);

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <cmath>
@@ -363,6 +365,55 @@ private slots:
         bar.button(QStringLiteral("btnView"))->menu()->actions().first()->trigger();
         QCOMPARE(entries.count(), 1);
         QCOMPARE(entries.first().at(0).toString(), QStringLiteral("btnLarge"));
+    }
+
+    void toolbarOverflowReachesTheControlsItHides()
+    {
+        QWidget band;
+        auto *bar = new ToolBar(&band);
+        for (const char *key : {"b1", "b2", "b3", "b4"})
+            bar->addButton(QLatin1String(key), ToolBar::tbrDefault, 0, QLatin1String(key));
+        auto *direction = new QComboBox(bar);
+        direction->setObjectName(QStringLiteral("cboDirection"));
+        direction->addItems({QStringLiteral("All"), QStringLiteral("Inner")});
+        auto *start = new DatePicker(bar);
+        start->setObjectName(QStringLiteral("txtStartDate"));
+        start->setValue(QDate(2026, 12, 1));
+        bar->addControl(direction);
+        bar->addControl(start);
+        QSignalSpy changes(start, &DatePicker::changed);
+
+        // Room for all: no arrow.
+        band.resize(bar->sizeHint().width() + 20, bar->sizeHint().height());
+        bar->setGeometry(band.rect());
+        band.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&band));
+        auto *arrow = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(arrow);
+        QTRY_VERIFY(start->isVisible());
+        QVERIFY(arrow->isHidden());
+
+        // Too short for the controls: the arrow, and its menu holds them.
+        bar->setGeometry(0, 0, bar->widgetForAction(bar->buttonAt(4))->geometry().right() + 30, band.height());
+        QTRY_VERIFY(!start->isVisible());
+        QVERIFY(arrow->isVisible() && arrow->isEnabled());
+        QMenu *menu = arrow->menu();
+        QVERIFY(menu);
+        QTimer::singleShot(0, [&] {
+            auto *shownPicker = menu->findChild<DatePicker *>(QStringLiteral("txtStartDate overflow"));
+            auto *shownCombo = menu->findChild<QComboBox *>(QStringLiteral("cboDirection overflow"));
+            if (shownPicker && shownCombo && shownPicker->isVisible()) {
+                QCOMPARE(shownPicker->value(), QDate(2026, 12, 1));
+                shownPicker->setDate(QDate(2026, 12, 9));  // the user's pick
+                QTest::keyClick(shownCombo, Qt::Key_Down);
+            }
+            menu->close();
+        });
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(start->value(), QDate(2026, 12, 9));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(direction->currentIndex(), 1);
     }
 
     void statusPanelsByKeyAndPosition()
