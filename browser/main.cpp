@@ -3,12 +3,16 @@
 #include "core/database.h"
 #include "core/guard.h"
 #include "core/options.h"
+#include "platform/safefile.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
 int main(int argc, char **argv)
 {
+    // A write over the file-size limit fails and is reported; it does not
+    // end the program.
+    SafeFile::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("parchmoria"));
 

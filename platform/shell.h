@@ -27,7 +27,13 @@ struct FileOperation {
     QString from;   // one file
     QString to;     // a file or a folder; unused for deletions
     quint16 flags = 0;
+    // A move that replaces a file keeps that file under a hidden name in the
+    // same folder (replacedKeptAt), for the caller to remove once the move
+    // is final or to put back.
+    bool keepReplaced = false;
     bool anyOperationsAborted = false;  // set when the user refused or cancelled
+    QString done;            // copy, move: where the file went
+    QString replacedKeptAt;  // see keepReplaced; empty when nothing was replaced
 };
 
 // Copies, moves or deletes one file. The target of a copy or move is an
@@ -40,6 +46,9 @@ struct FileOperation {
 // target as they were: files are written under a temporary name in the
 // target's folder and renamed into place when complete.
 qint32 fileOperation(FileOperation &operation);
+// The question a deletion asks ("Confirm File Delete"), on its own: true on
+// Yes, or when the flags ask for no confirmation.
+bool confirmDelete(const FileOperation &operation);
 
 // Copies of files at or above this size show the progress dialog.
 constexpr qint64 kProgressThreshold = 4 * 1024 * 1024;

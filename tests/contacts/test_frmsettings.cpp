@@ -15,12 +15,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QApplication>
 #include <QTest>
@@ -251,6 +253,33 @@ private slots:
         QTest::keyClick(receiver, Qt::Key_Escape);
         QCOMPARE(MessageBoxScript::takeShown().size(), 1);
         QVERIFY(frmSettings::exists());
+    }
+
+    // A pick leaves the current folder where it was, through Cancel on the
+    // settings too, so the next picker opens where the last one did.
+    void pickersKeepTheCurrentFolder()
+    {
+        const QString before = QDir::currentPath();
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir().mkpath(elsewhere.filePath(QStringLiteral("db"))));
+        QVERIFY(testing::writeFile(elsewhere.filePath(QStringLiteral("db/office.sqlite")), ""));
+        frmSettings *dialog = open();
+        DialogScript::queueChoice(elsewhere.filePath(QStringLiteral("db/office.sqlite")));
+        click(dialog, "btnDbName");
+        QCOMPARE(QDir::currentPath(), before);
+        DialogScript::queueChoice(elsewhere.filePath(QStringLiteral("db")));
+        click(dialog, "btnDefaultFolder");
+        QCOMPARE(QDir::currentPath(), before);
+        click(dialog, "btnCancel");
+        QTRY_VERIFY(!frmSettings::exists());
+        QCOMPARE(QDir::currentPath(), before);
+
+        dialog = open();
+        click(dialog, "btnDbName");  // cancelled
+        const auto shown = DialogScript::takeShown();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[1].folder, before);
+        QCOMPARE(shown[2].folder, before);
     }
 
     void defaultFolderIsPicked()
