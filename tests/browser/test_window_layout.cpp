@@ -194,7 +194,13 @@ QStringList problemsOf(QWidget *window)
                 problem(widget, QStringLiteral("text \"%1\" needs %2x%3, has %4x%5")
                                     .arg(text).arg(needed).arg(metrics.height() * lines).arg(room.width()).arg(room.height()));
         }
-        if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
+        QTabBar *tabs = qobject_cast<QTabBar *>(widget);
+        if (auto *tabWidget = qobject_cast<QTabWidget *>(widget))
+            tabs = tabWidget->tabBar();
+        if (tabs) {
+            // Every tab whole, none behind scroll arrows or past the control.
+            if (tabs->mapTo(widget, QPoint(tabs->width(), 0)).x() > widget->width())
+                problem(widget, QStringLiteral("tab row %1 px wide, past its %2").arg(tabs->width()).arg(widget->width()));
             for (int i = 0; i < tabs->count(); ++i) {
                 const QRect tab = tabs->tabRect(i);
                 const int needed = tabs->fontMetrics().horizontalAdvance(shownText(tabs->tabText(i)))
