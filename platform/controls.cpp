@@ -3,6 +3,7 @@
 #include "apperror.h"
 
 #include <QFont>
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -172,6 +173,11 @@ private:
         }
         const QSize design(toPixelsX(m_width), toPixelsY(m_height));
         QSize size = design.expandedTo(m_window->minimumSizeHint());
+        // Controls placed in twips that grew for their texts: room for them,
+        // with the margin they keep on the left and top on the other sides too.
+        const QRect placed = m_window->childrenRect();
+        if (placed.isValid() && !m_window->layout())
+            size = size.expandedTo(QSize(placed.right() + 1 + qMax(0, placed.left()), placed.bottom() + 1 + qMax(0, placed.top())));
         // Wrapped texts need their height at the width they get.
         if (const QLayout *layout = m_window->layout(); layout && layout->hasHeightForWidth())
             size.setHeight(qMax(size.height(), layout->totalHeightForWidth(size.width())));
@@ -214,7 +220,20 @@ void setGeometry(QWidget *widget, int l, int t, int w, int h)
     widget->setProperty(kTop, t);
     widget->setProperty(kWidth, w);
     widget->setProperty(kHeight, h);
-    widget->setGeometry(toPixelsX(l), toPixelsY(t), toPixelsX(w), toPixelsY(h));
+    QRect shown(toPixelsX(l), toPixelsY(t), toPixelsX(w), toPixelsY(h));
+    // A control is never shown smaller than its own text needs (a box, a
+    // button, a combo box): it grows about its middle, its twips unchanged.
+    // Lists and panes keep their size, as resize rules and splitters set it.
+    if (w > 0 && h > 0 && !qobject_cast<QAbstractScrollArea *>(widget)) {
+        const QSize minimum = widget->minimumSizeHint();
+        if (minimum.isValid() && shown.height() < minimum.height()) {
+            shown.moveTop(shown.top() - (minimum.height() - shown.height()) / 2);
+            shown.setHeight(minimum.height());
+        }
+        if (minimum.isValid() && shown.width() < minimum.width())
+            shown.setWidth(minimum.width());
+    }
+    widget->setGeometry(shown);
 }
 
 void setFixedSize(QWidget *window, int width, int height)

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -100,6 +102,23 @@ ToolBar::ToolBar(QWidget *parent) : QToolBar(parent)
     setIconSize(QSize(16, 16));
     setMovable(false);
     setFloatable(false);
+    keepThinMargins();
+}
+
+// The old toolbar's buttons filled its band: a margin of one pixel keeps the
+// buttons whole in a band of the old height (the style's margin would take
+// four pixels on each side). The style sets its margin again on a change.
+void ToolBar::keepThinMargins()
+{
+    if (layout())
+        layout()->setContentsMargins(1, 1, 1, 1);
+}
+
+void ToolBar::changeEvent(QEvent *event)
+{
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        keepThinMargins();
 }
 
 QAction *ToolBar::addButton(const QString &key, ButtonStyle style, int image, const QString &toolTip)

@@ -43,8 +43,12 @@ signals:
     void buttonClick(const QString &key);
     void buttonMenuClick(const QString &key);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void refreshPictures();
+    void keepThinMargins();
 
     QList<QAction *> m_buttons;
     ImageList *m_images = nullptr;

@@ -16,14 +16,19 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
@@ -493,6 +498,58 @@ private slots:
         QCOMPARE(widget.height(), Twips::toPixelsY(855));
         QApplication::setFont(original);
         QVERIFY(Twips::toPixelsY(6000) < atSixteen);  // follows the font back
+
+        // A control never shows below what its text needs, about its middle;
+        // a list keeps its twips size.
+        QWidget form;
+        auto *button = new QPushButton(QStringLiteral("Add New SubCategory"), &form);
+        Twips::setGeometry(button, 150, 1500, 300, 75);
+        QCOMPARE(Twips::height(button), 75);
+        QCOMPARE(button->height(), button->minimumSizeHint().height());
+        QVERIFY(button->y() < Twips::toPixelsY(1500));
+        QVERIFY(button->width() >= button->minimumSizeHint().width());
+        auto *list = new QTreeView(&form);
+        Twips::setGeometry(list, 0, 0, 300, 150);
+        QCOMPARE(list->size(), QSize(Twips::toPixelsX(300), Twips::toPixelsY(150)));
+    }
+
+    void fixedSizeWindowsHoldWhatTheyShow()
+    {
+        // A laid-out window: its design size, or its layout's minimum.
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *tabs = new QTabWidget;
+        tabs->addTab(new QWidget, QStringLiteral("Your Address"));
+        tabs->addTab(new QWidget, QStringLiteral("Registration Index"));
+        tabs->addTab(new QWidget, QStringLiteral("Database Location"));
+        tabs->addTab(new QWidget, QStringLiteral("File Name"));
+        tabs->setElideMode(Qt::ElideRight);
+        layout->addWidget(tabs);
+        Twips::setFixedSize(&window, 1500, 1500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(tabs->tabBar()->elideMode(), Qt::ElideNone);
+        QVERIFY(!tabs->tabBar()->usesScrollButtons());
+        QVERIFY(window.width() >= window.minimumSizeHint().width() && window.width() > Twips::toPixelsX(1500));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        // Its texts grow: so does it.
+        auto *label = new QLabel(QStringLiteral("A much longer caption than the window was drawn for, all of it shown"));
+        layout->addWidget(label);
+        QTRY_VERIFY(window.width() >= window.minimumSizeHint().width());
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        // Bigger than the minimum: the design size.
+        Twips::setFixedSize(&window, 30000, 15000);
+        QCOMPARE(window.size(), QSize(Twips::toPixelsX(30000), Twips::toPixelsY(15000)));
+
+        // A window of controls placed in twips holds them, with their margin.
+        QWidget placed;
+        auto *button = new QPushButton(QStringLiteral("&System Info..."), &placed);
+        Twips::setGeometry(button, 150, 150, 600, 300);
+        Twips::setFixedSize(&placed, 300, 300);
+        placed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&placed));
+        QVERIFY(placed.rect().contains(button->geometry()));
+        QVERIFY(placed.width() >= button->geometry().right() + 1 + button->x());
     }
 
     void busyPointerIsPutBackHoweverTheWorkEnds()
