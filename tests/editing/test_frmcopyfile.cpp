@@ -1,3 +1,4 @@
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/providers.h"
 #include "support/testmain.h"
@@ -80,6 +81,12 @@ class FrmCopyFileTest : public QObject
             testing::newProviderRow(p, "document") << QStringLiteral("ListDokSarasas");
             testing::newProviderRow(p, "related document") << QStringLiteral("ListSusieti");
         }
+    }
+    // The one message shown since the last look, or how many there were.
+    static QString onlyMessage()
+    {
+        const auto shown = MessageBoxScript::takeShown();
+        return shown.size() == 1 ? shown.first().text : QStringLiteral("<%1 messages>").arg(shown.size());
     }
     static QString stored(const testing::TestRegister &reg, const QString &sql)
     {
@@ -442,6 +449,52 @@ private slots:
         moveAndExpectTheFileBack(file, &message);
         QVERIFY(!message.isEmpty());
         QVERIFY(!QFileInfo::exists(m_files->filePath(QStringLiteral("no register.sqlite"))));
+    }
+
+    // A document whose path names a pipe: Copy and Move are refused at once
+    // (opening it would hang the program); the row still names it and
+    // nothing reaches "to".
+    void pipeIsRefused_data() { testing::addProviderRows(); }
+    void pipeIsRefused()
+    {
+        PM_TEST_REGISTER(reg);
+        const QString pipe = folder(QStringLiteral("from")) + QStringLiteral("/minutes.doc");
+        QVERIFY(testing::makeFifo(pipe));
+        const qint32 document = reg.addDocument({{"DokAntraste", "Minutes"}, {"RastoKel", pipe}});
+        pick(QStringLiteral("ListDokSarasas"), pipe, document, 0);
+        frmCopyFile *dialog = open();
+        const QString to = folder(QStringLiteral("to"));
+        control<QLineEdit>(dialog, "txtDestination")->setText(to);
+        const QString refusal = QStringLiteral("It is a named pipe, a device or a socket, not a regular file.");
+        click(dialog, "cmdCopy");
+        QCOMPARE(onlyMessage(), QStringLiteral("Cannot copy minutes.doc: ") + refusal);
+        click(dialog, "cmdMove");
+        QCOMPARE(onlyMessage(), QStringLiteral("Cannot move minutes.doc: ") + refusal);
+        QVERIFY(QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        QCOMPARE(stored(reg, QStringLiteral("SELECT RastoKel FROM tbl_Documents")), pipe);
+        QCOMPARE(gsDocFilePath, pipe);
+        QCOMPARE(text(dialog, "txtPathNow"), pipe);
+    }
+
+    // A copy that does not fit (the file-size limit stands in for a full
+    // disk) is reported, and leaves no part of the file behind.
+    void copyThatDoesNotFitIsReported()
+    {
+        const QString file = folder(QStringLiteral("from")) + QStringLiteral("/scan.pdf");
+        QVERIFY(testing::writeFile(file, QByteArray(256 * 1024, 'x')));
+        pick(QStringLiteral("ListDokSarasas"), file, 7, 0);
+        frmCopyFile *dialog = open();
+        const QString to = folder(QStringLiteral("to"));
+        control<QLineEdit>(dialog, "txtDestination")->setText(to);
+        {
+            testing::FileSizeLimit limit(64 * 1024);
+            QVERIFY(limit.isActive());
+            click(dialog, "cmdCopy");
+        }
+        QCOMPARE(onlyMessage(),
+                 QStringLiteral("Cannot copy scan.pdf: The file size exceeds the limit allowed and cannot be saved."));
+        QVERIFY(QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        QCOMPARE(QFileInfo(file).size(), 256 * 1024);
     }
 
     void closeUnloads()
