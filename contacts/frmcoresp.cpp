@@ -3,6 +3,7 @@
 #include "childrows.h"
 #include "dialing.h"
 #include "frmcorr.h"
+#include "core/celledit.h"
 #include "core/guard.h"
 #include "platform/appfolders.h"
 #include "platform/apperror.h"
@@ -471,15 +472,8 @@ void frmCoresp::saveContact() { writePending(bContactChanged, bPhonesChanged, bH
 // grid shows is what counts as changed.
 void frmCoresp::commitGridEdits()
 {
-    for (QTableView *grid : {grdDataGrid, dgrHP}) {
-        const QModelIndex current = grid->currentIndex();
-        QWidget *editor = current.isValid() ? grid->indexWidget(current) : nullptr;
-        if (!editor)
-            continue;
-        QAbstractItemDelegate *delegate = grid->itemDelegateForIndex(current);
-        emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor);
-    }
+    CommitCellEdit(grdDataGrid);
+    CommitCellEdit(dgrHP);
 }
 
 // Before leaving the contact: false when the user chose to stay on it.

@@ -6,6 +6,7 @@
 #include "editing/regindex.h"
 
 #include "core/batchtable.h"
+#include "core/celledit.h"
 #include "core/cfileinfo.h"
 #include "core/escapequestion.h"
 #include "core/guard.h"
@@ -407,22 +408,11 @@ void frmNew::dropBlankReminderRows()
 
 // A reminder cell still being typed in goes into its row first, so a save
 // takes what the grid shows.
-void frmNew::commitReminderEdit()
-{
-    const QModelIndex current = grdTickler->currentIndex();
-    QWidget *editor = current.isValid() ? grdTickler->indexWidget(current) : nullptr;
-    if (!editor)
-        return;
-    QAbstractItemDelegate *delegate = grdTickler->itemDelegateForIndex(current);
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor);
-}
-
 bool frmNew::SaveChanges()
 {
     if (!IsDirty)
         return true;
-    commitReminderEdit();
+    CommitCellEdit(grdTickler);
     m_quiet = true;
     const QList<QPair<QVariant, QVariant>> typed = newReminders();
     bool remindersReread = false;

@@ -70,7 +70,6 @@ private:
     void dropBlankReminderRows();
     bool handleEnter(QObject *watched);
     void gridEnter();
-    void commitReminderEdit();
 
     QLineEdit *txtFields[15] = {};   // 0, 3, 4, 7, 14
     QPlainTextEdit *notes = nullptr;  // txtFields(12)
