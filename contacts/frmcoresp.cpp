@@ -437,8 +437,8 @@ void frmCoresp::writePending(bool contact, bool phones, bool homePages)
     QList<QPair<QString, QString>> texts;
     for (int i = 1; i < txtFields.size(); ++i)
         texts.append({kColumns[i], fieldText(i)});
-    const ChildRows::Edits phoneEdits = rsPhones->pendingEdits();
-    const ChildRows::Edits pageEdits = rsHomePages->pendingEdits();
+    const BatchTable::Changes phoneEdits = rsPhones->pendingChanges();
+    const BatchTable::Changes pageEdits = rsHomePages->pendingChanges();
     try {
         Db::Transaction transaction(cnShape);
         if (contact && m_contact->rowCount() == 1) {
@@ -455,8 +455,8 @@ void frmCoresp::writePending(bool contact, bool phones, bool homePages)
         // register as it is, with what was typed still in the grids.
         for (ChildRows *rows : {m_contact, rsPhones, rsHomePages})
             rows->select();
-        rsPhones->restoreEdits(phoneEdits);
-        rsHomePages->restoreEdits(pageEdits);
+        rsPhones->restoreChanges(phoneEdits);
+        rsHomePages->restoreChanges(pageEdits);
         throw;
     }
     if (contact && m_contact->rowCount() == 1) {

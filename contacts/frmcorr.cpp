@@ -257,8 +257,8 @@ qint32 frmCorr::writeContact(bool homePages)
 {
     const bool wasNew = fieldText(0).isEmpty();
     const qint32 before = fieldText(0).toInt();
-    const ChildRows::Edits phoneEdits = m_phones->pendingEdits();
-    const ChildRows::Edits pageEdits = m_homePages->pendingEdits();
+    const BatchTable::Changes phoneEdits = m_phones->pendingChanges();
+    const BatchTable::Changes pageEdits = m_homePages->pendingChanges();
     try {
         Db::Transaction transaction(m_connection);
         m_contact->setRowTexts(0, contactTexts());
@@ -278,10 +278,10 @@ qint32 frmCorr::writeContact(bool homePages)
         if (wasNew)
             m_contact->appendNewRow();
         m_phones->loadFor(before);
-        m_phones->restoreEdits(phoneEdits);
+        m_phones->restoreChanges(phoneEdits);
         if (homePages) {
             m_homePages->loadFor(before);
-            m_homePages->restoreEdits(pageEdits);
+            m_homePages->restoreChanges(pageEdits);
         }
         throw;
     }

@@ -114,9 +114,16 @@ BatchTable::Changes BatchTable::pendingChanges() const
     const int key = fieldIndex(keyColumn());
     for (int row = 0; row < rowCount(); ++row) {
         const QString mark = headerData(row, Qt::Vertical).toString();
-        if (mark == QLatin1String("*"))
-            changes.inserted << record(row);
-        else if (mark == QLatin1String("!") && key >= 0)
+        if (mark == QLatin1String("*")) {
+            // A new row nothing was set in holds nothing to keep.
+            const QSqlRecord values = record(row);
+            for (int i = 0; i < values.count(); ++i) {
+                if (values.isGenerated(i)) {
+                    changes.inserted << values;
+                    break;
+                }
+            }
+        } else if (mark == QLatin1String("!") && key >= 0)
             changes.deletedKeys << QSqlQueryModel::data(index(row, key), Qt::EditRole);
         else if (rowChanged(row) && key >= 0)
             changes.updated << record(row);
@@ -150,11 +157,15 @@ void BatchTable::restoreChanges(const Changes &changes)
         if (row >= 0)
             removeRow(row);
     }
-    for (const QSqlRecord &values : changes.inserted) {
-        const int row = rowCount();
-        insertRow(row);
-        setFields(row, values);
-    }
+    for (const QSqlRecord &values : changes.inserted)
+        setFields(rowForRestoredInsert(), values);
+}
+
+int BatchTable::rowForRestoredInsert()
+{
+    const int row = rowCount();
+    insertRow(row);
+    return row;
 }
 
 bool BatchTable::rowChanged(int row) const

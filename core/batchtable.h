@@ -53,14 +53,20 @@ public:
         QVariantList deletedKeys;
     };
     Changes pendingChanges() const;
-    // Puts changes back onto the rows as read now: new rows at the end,
-    // edits onto the rows of their key, deletions where the row still is.
+    // Puts changes back onto the rows as read now: new rows at the end (see
+    // rowForRestoredInsert), edits onto the rows of their key, deletions where
+    // the row still is.
     void restoreChanges(const Changes &changes);
 
     // The keys the register gave the rows the last batch inserted, in order.
     const QList<qint32> &insertedKeys() const { return m_inserted; }
 
 protected:
+    // Whether any cell of the row was changed and not sent yet.
+    bool rowChanged(int row) const;
+    // The row that takes a new row put back by restoreChanges: one inserted
+    // at the end.
+    virtual int rowForRestoredInsert();
     bool insertRowIntoTable(const QSqlRecord &values) override;
     bool updateRowInTable(int row, const QSqlRecord &values) override;
     bool deleteRowFromTable(int row) override;
@@ -68,7 +74,6 @@ protected:
 private:
     QString keyColumn() const;
     bool sendPending();
-    bool rowChanged(int row) const;
     // " WHERE" with the row's values as read, for an update or delete.
     QString whereAsRead(int row, QVariantList *params) const;
     bool runGuarded(const QString &sql, const QVariantList &params);
