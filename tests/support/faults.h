@@ -4,7 +4,7 @@
 //
 //   testing::FileSizeLimit limit(64 * 1024);   // writes beyond 64 KiB fail with EFBIG
 //   testing::makeFifo(path);                   // a named pipe where a file is expected
-//   testing::makeSocket(path);                 // a socket there (closed when the test ends)
+//   testing::makeSocket(path);                 // a socket entry there (nothing listens on it)
 #include "platform/safefile.h"
 
 #include <QFile>
@@ -44,7 +44,8 @@ private:
 
 inline bool makeFifo(const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }
 
-// A listening Unix socket bound at the path; false when it cannot be made.
+// A Unix socket's entry at the path (bound, then closed); false when it
+// cannot be made.
 inline bool makeSocket(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
