@@ -140,7 +140,10 @@ bool deleteRowWithFile(const QString &deleteSql, const QString &path, const QStr
         return false;
     Db::Transaction transaction(db);
     db.execute(deleteSql);
-    if (deletesFile && !DeleteAnyFile(path, Shell::FOF_NOCONFIRMATION))
+    // Another user may have named the file while the question waited: it
+    // stays for that row.
+    if (deletesFile && rowsNamingFile(db, path, exceptDocument, exceptRelated) == 0
+        && !DeleteAnyFile(path, Shell::FOF_NOCONFIRMATION))
         return false;  // failed: the row stays
     transaction.commit();
     return true;

@@ -456,10 +456,21 @@ private slots:
 
     // While the shell's "Confirm File Delete" waits for its answer, nothing
     // of the deletion holds the register: another user can write the row.
-    void fileQuestionHoldsNoTransaction_data() { addProviderRows(); }
+    // Should that user make another row name the file meanwhile, the file
+    // stays for it.
+    void fileQuestionHoldsNoTransaction_data()
+    {
+        addProviderColumn();
+        QTest::addColumn<bool>("namesTheFile");  // what the other user writes
+        for (const QString &p : providers()) {
+            newProviderRow(p, "a note") << false;
+            newProviderRow(p, "another row naming the file") << true;
+        }
+    }
     void fileQuestionHoldsNoTransaction()
     {
         PM_TEST_REGISTER(reg);
+        QFETCH(bool, namesTheFile);
         Scene scene(reg);
         const auto form = scene.openWindow();
         QVERIFY(form);
@@ -475,6 +486,10 @@ private slots:
                         db.execute(QStringLiteral("SET lock_timeout = '1s'"));
                     db.execute(QStringLiteral("UPDATE tbl_Documents SET DokPastaba = 'seen' WHERE RastasID = ")
                                + QString::number(scene.letter));
+                    if (namesTheFile)
+                        db.execute(QStringLiteral("UPDATE tbl_Documents SET RastoKel = ? WHERE RastasID = ")
+                                       + QString::number(scene.note),
+                                   {scene.letterFile});
                     otherUser = QStringLiteral("wrote");
                 } catch (const AppError &error) {
                     otherUser = error.description();
@@ -492,7 +507,7 @@ private slots:
         QCOMPARE(question, kFileQuestion);
         QCOMPARE(otherUser, QStringLiteral("wrote"));
         QCOMPARE(scene.count(QStringLiteral("tbl_Documents WHERE RastasID = ") + QString::number(scene.letter)), 0);
-        QVERIFY(!QFileInfo::exists(scene.letterFile));
+        QCOMPARE(QFileInfo::exists(scene.letterFile), namesTheFile);
     }
 
     // Print of a type nothing here prints says so and starts nothing.
