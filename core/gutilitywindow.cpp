@@ -30,8 +30,8 @@ constexpr qint32 kSoundMemory = 0x4;
 // A synchronous sound is given this long to finish.
 constexpr int kSoundTimeoutMs = 10 * 60 * 1000;
 
-// Milliseconds since the first use, wrapping at 2^32 as the old tick
-// counter did; tests may move its start.
+// Milliseconds since the first use, in 32 bits: the counter wraps at 2^32;
+// tests may move its start.
 QElapsedTimer &tickClock()
 {
     static QElapsedTimer clock;
