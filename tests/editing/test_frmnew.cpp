@@ -1,6 +1,7 @@
 #include "support/testmain.h"
 
 #include "docfixture.h"
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/dialogs.h"
 #include "support/providers.h"
@@ -151,6 +152,24 @@ private slots:
         MessageBoxScript::end();
     }
 
+    // Senders and categories in name order, without regard to case, with
+    // the national letters beside their plain ones.
+    void combosListNamesInNameOrder_data() { testing::addProviderRows(); }
+    void combosListNamesInNameOrder()
+    {
+        PM_TEST_REGISTER(reg);
+        fill(reg);
+        for (const char *name : {"\u0104\u017Euolas", "\u0105sotis"})
+            reg.addContact(QString::fromUtf8(name));
+        reg.addCategory(QStringLiteral("beta"));
+        reg.addCategory(QStringLiteral("\u0104\u017Euolai"));
+        open();
+        QCOMPARE(testing::comboTexts(control<QComboBox>(QStringLiteral("cmbSender"))),
+                 (QStringList{"Adams", "\u0105sotis", "\u0104\u017Euolas", "Zorro"}));
+        QCOMPARE(testing::comboTexts(control<QComboBox>(QStringLiteral("cmbCategory"))),
+                 (QStringList{"Agreements", "\u0104\u017Euolai", "beta", "Letters"}));
+    }
+
     void showsTheDocument_data() { testing::addProviderRows(); }
     void showsTheDocument()
     {
@@ -204,12 +223,19 @@ private slots:
         QTest::newRow("gone file, no direction") << QVariant(QStringLiteral("/nowhere/gone.doc")) << QVariant()
                                                  << QVariant(1);
         QTest::newRow("no category") << QVariant() << QVariant(7) << QVariant();
+        // Never opened: reading a pipe for its icon would hang the dialog.
+        QTest::newRow("a pipe, not a file") << QVariant(QStringLiteral("<pipe>")) << QVariant(0) << QVariant(1);
     }
     void fallbacks()
     {
         QFETCH(QVariant, path);
         QFETCH(QVariant, direction);
         QFETCH(QVariant, category);
+        if (path == QVariant(QStringLiteral("<pipe>"))) {
+            path = m_files.filePath(QStringLiteral("pipe.doc"));
+            QFile::remove(path.toString());
+            QVERIFY(testing::makeFifo(path.toString()));
+        }
         testing::TestRegister reg(QStringLiteral("SQLite"));
         fill(reg, {{QStringLiteral("RastoKel"), path},
                    {QStringLiteral("KryptisID"), direction},
@@ -332,6 +358,37 @@ private slots:
         QCOMPARE(shown[0].style, int(vbYesNo | vbExclamation));
         QVERIFY(!frmNew::exists());
         QCOMPARE(document(reg).value(QStringLiteral("DokPastaba")).toString(), stored);
+    }
+
+    // Yes at the close box's question, and the register refuses the save:
+    // the dialog stays with the edit pending and the failure shown; No then
+    // closes it without writing.
+    void closeBoxWhenTheSaveFails_data() { testing::addProviderRows(); }
+    void closeBoxWhenTheSaveFails()
+    {
+        PM_TEST_REGISTER(reg);
+        fill(reg);
+        testing::refuseStatements(reg, QStringLiteral("UPDATE"), QStringLiteral("tbl_Documents"));
+        open();
+        box(7)->setText(QStringLiteral("Contract 13"));
+        MessageBoxScript::queue(vbYes);
+        QVERIFY(!frmNew::instance()->close());
+        auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].text, kQuestion);
+        QVERIFY2(shown[1].text.contains(QLatin1String("refused")), qPrintable(shown[1].text));
+        QVERIFY(frmNew::exists());
+        QVERIFY(frmNew::instance()->isVisible());
+        QVERIFY(frmNew::instance()->isDirty());
+        QVERIFY(button(2)->isEnabled());
+        QCOMPARE(box(7)->text(), QStringLiteral("Contract 13"));
+        QCOMPARE(document(reg).value(QStringLiteral("DokAntraste")).toString(), QStringLiteral("Contract 12"));
+
+        MessageBoxScript::queue(vbNo);
+        frmNew::instance()->close();
+        QCOMPARE(MessageBoxScript::takeShown().size(), 1);
+        QVERIFY(!frmNew::exists());
+        QCOMPARE(document(reg).value(QStringLiteral("DokAntraste")).toString(), QStringLiteral("Contract 12"));
     }
 
     // Typing in a reminder cell is an edit before the cell is left: Apply
