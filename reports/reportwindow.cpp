@@ -173,12 +173,12 @@ void ReportWindow::printReport()
 
 void ReportWindow::cmdExport_Click()
 {
-    Dialogs::OpenRequest request;
+    Dialogs::SaveRequest request;
     request.owner = this;
     request.title = QStringLiteral("Export");
     request.filters = {QStringLiteral("PDF files (*.pdf)")};
     request.defaultExtension = QStringLiteral("pdf");
-    const QString path = Dialogs::pickOpenFile(request);
+    const QString path = Dialogs::pickSaveFile(request);
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path) &&

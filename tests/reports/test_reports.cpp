@@ -458,6 +458,10 @@ private slots:
         const QString path = env.path(QStringLiteral("this month.pdf"));
         DialogScript::queueChoice(path);
         QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("cmdExport")), Qt::LeftButton);
+        const QList<DialogScript::Shown> pickers = DialogScript::takeShown();
+        QCOMPARE(pickers.size(), 1);
+        QCOMPARE(pickers[0].kind, QStringLiteral("save"));
+        QCOMPARE(pickers[0].filters, QStringList{QStringLiteral("PDF files (*.pdf)")});
         const QByteArray pdf = testing::readFile(path);
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(pdfPages(pdf), pages);
