@@ -82,3 +82,35 @@ QString GetFileIconKey(const QString &Path)
     AddFileIcons(*info, key);
     return key;
 }
+
+const QString &FileIconKeys::key(QStringView path)
+{
+    const QString noFile = QLatin1String(kNoFilePath);
+    if (path == noFile)
+        return m_defaultKey.isEmpty() ? (m_defaultKey = GetFileIconKey(noFile)) : m_defaultKey;
+    const QString file = path.toString();
+    ShellInfo::FindData found;
+    if (!ShellInfo::findFile(file, found, ShellInfo::SearchError::Skip))
+        return m_defaultKey.isEmpty() ? (m_defaultKey = GetFileIconKey(noFile)) : m_defaultKey;
+    QStringView named = path;
+    while (named.size() > 1 && named.endsWith(u'/'))
+        named.chop(1);
+    const QStringView name = named.mid(named.lastIndexOf(u'/') + 1);
+    // Links and launchers are shortcuts: each has a key of its own.
+    const bool shortcut = (found.attributes & ShellInfo::FileReparsePoint)
+                          || name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
+    if (!shortcut && (found.attributes & ShellInfo::FileDirectory))
+        return m_folderKey.isEmpty() ? (m_folderKey = GetFileIconKey(file)) : m_folderKey;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (shortcut || dot <= 0 || dot == name.size() - 1)
+        return m_uncached = GetFileIconKey(file);
+    const QStringView extension = name.mid(dot);
+    if (!m_lastKey.isEmpty() && extension == m_lastExtension)
+        return m_lastKey;
+    m_lastExtension = extension.toString();
+    auto known = m_byExtension.constFind(m_lastExtension);
+    if (known == m_byExtension.constEnd())
+        known = m_byExtension.insert(m_lastExtension, GetFileIconKey(file));
+    m_lastKey = *known;
+    return m_lastKey;
+}

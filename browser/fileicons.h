@@ -3,7 +3,9 @@
 // main window's two icon lists (imlstLIcon, imlstSIcon) hold the pictures
 // under it. The lists are a cache by file type: a type's icons are fetched
 // once, and later rows of that type only name the key.
+#include <QHash>
 #include <QString>
+#include <QStringView>
 
 class CFileInfo;
 
@@ -22,6 +24,24 @@ void AddFileIcons(const CFileInfo &Info, const QString &Key);
 // Adds snow.ico under Key to both lists unless the key is present; a missing or
 // unreadable snow.ico gives a blank picture.
 void AddDefaultIcon(const QString &Key);
+
+// GetFileIconKey for the rows of one fill. Each row's file is still searched
+// for (a missing file shows the default picture, a shortcut its own), but
+// the shell is asked once per file type met in the fill: a plain file's key
+// follows from its extension, a folder's is the one folder type.
+class FileIconKeys
+{
+public:
+    const QString &key(QStringView path);
+
+private:
+    QHash<QString, QString> m_byExtension;
+    QString m_folderKey;
+    QString m_defaultKey;
+    QString m_lastExtension;
+    QString m_lastKey;
+    QString m_uncached;
+};
 
 // Tests: read the default picture from this file instead of the program's
 // folder (the empty text goes back to the program's folder).
