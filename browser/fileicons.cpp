@@ -9,7 +9,13 @@
 #include "platform/imagelist.h"
 #include "platform/shellinfo.h"
 
+#include <QFile>
 #include <QPixmap>
+#include <QStringEncoder>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,34 +89,158 @@ QString GetFileIconKey(const QString &Path)
     return key;
 }
 
+// A folder of the fill: its handle (-1 when it is not there) and, once read
+// whole, its entries' names with their types.
+struct FileIconKeys::Folder {
+    int handle = -1;
+    int lookups = 0;
+    int nextListing = 256;
+    bool listed = false;
+    QHash<QByteArray, quint8> entries;
+
+    ~Folder()
+    {
+        if (handle >= 0)
+            ::close(handle);
+    }
+
+    // Reads the folder whole unless it holds many more entries than the
+    // rows looked up in it so far.
+    void list()
+    {
+        const int readable = ::openat(handle, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR *folder = readable >= 0 ? ::fdopendir(readable) : nullptr;
+        if (!folder) {
+            if (readable >= 0)
+                ::close(readable);
+            return;
+        }
+        const qsizetype most = qsizetype(lookups) * 32;
+        entries.reserve(lookups * 4);
+        while (const dirent *entry = ::readdir(folder)) {
+            if (entries.size() > most) {
+                entries = {};
+                ::closedir(folder);
+                return;
+            }
+            entries.insert(QByteArray(entry->d_name), entry->d_type);
+        }
+        ::closedir(folder);
+        listed = true;
+    }
+};
+
+FileIconKeys::FileIconKeys() = default;
+
+FileIconKeys::~FileIconKeys()
+{
+    forgetFolders();
+}
+
+void FileIconKeys::forgetFolders()
+{
+    qDeleteAll(m_folders);
+    m_folders.clear();
+    m_lastFolder = nullptr;
+    m_lastFolderPath.clear();
+}
+
+const QString &FileIconKeys::defaultKey()
+{
+    if (m_defaultKey.isEmpty())
+        m_defaultKey = GetFileIconKey(QLatin1String(kNoFilePath));
+    return m_defaultKey;
+}
+
+FileIconKeys::Folder *FileIconKeys::folderOf(QStringView path)
+{
+    if (m_lastFolder && path == m_lastFolderPath)
+        return m_lastFolder;
+    const QString text = path.toString();
+    Folder *folder = m_folders.value(text);
+    if (!folder) {
+        // Few handles stay open: a register whose files lie in many folders
+        // starts over now and then.
+        constexpr qsizetype kMostFolders = 64;
+        if (m_folders.size() >= kMostFolders)
+            forgetFolders();
+        folder = new Folder;
+        folder->handle = ::open(QFile::encodeName(text).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        m_folders.insert(text, folder);
+    }
+    m_lastFolderPath = text;
+    m_lastFolder = folder;
+    return folder;
+}
+
+FileIconKeys::Kind FileIconKeys::kindOf(QStringView path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QStringView name = path.mid(slash + 1);
+    // The file name's bytes as QFile::encodeName gives them.
+    m_name.resize(name.size() * 3 + 1);
+    QStringEncoder encoder(QStringConverter::System);
+    char *end = encoder.appendToBuffer(m_name.data(), name);
+    *end = 0;
+    const qsizetype nameSize = end - m_name.constData();
+
+    int handle = AT_FDCWD;
+    if (slash >= 0) {
+        Folder *folder = folderOf(slash == 0 ? QStringView(u"/") : path.left(slash));
+        if (folder->handle < 0)
+            return Kind::Missing;
+        if (!folder->listed && ++folder->lookups >= folder->nextListing) {
+            folder->nextListing *= 8;
+            folder->list();
+        }
+        if (folder->listed) {
+            const auto entry = folder->entries.constFind(QByteArray::fromRawData(m_name.constData(), nameSize));
+            if (entry == folder->entries.constEnd())
+                return Kind::Missing;
+            if (*entry == DT_LNK)
+                return Kind::Link;
+            if (*entry == DT_DIR)
+                return Kind::Folder;
+            if (*entry != DT_UNKNOWN)
+                return Kind::File;
+        }
+        handle = folder->handle;
+    }
+    struct stat entry;
+    if (::fstatat(handle, m_name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        return Kind::Missing;
+    if (S_ISLNK(entry.st_mode))
+        return Kind::Link;
+    return S_ISDIR(entry.st_mode) ? Kind::Folder : Kind::File;
+}
+
 const QString &FileIconKeys::key(QStringView path)
 {
-    const QString noFile = QLatin1String(kNoFilePath);
-    if (path == noFile)
-        return m_defaultKey.isEmpty() ? (m_defaultKey = GetFileIconKey(noFile)) : m_defaultKey;
-    const QString file = path.toString();
-    ShellInfo::FindData found;
-    if (!ShellInfo::findFile(file, found, ShellInfo::SearchError::Skip))
-        return m_defaultKey.isEmpty() ? (m_defaultKey = GetFileIconKey(noFile)) : m_defaultKey;
-    QStringView named = path;
-    while (named.size() > 1 && named.endsWith(u'/'))
-        named.chop(1);
-    const QStringView name = named.mid(named.lastIndexOf(u'/') + 1);
+    if (path == QLatin1String(kNoFilePath) || path.isEmpty())
+        return defaultKey();
+    // A path with a final slash, or one naming a folder of its own, goes the
+    // long way.
+    if (path.endsWith(u'/') || path.endsWith(QLatin1String("/.")) || path.endsWith(QLatin1String("/..")))
+        return m_uncached = GetFileIconKey(path.toString());
+    const Kind kind = kindOf(path);
+    if (kind == Kind::Missing)
+        return defaultKey();
+    const QStringView name = path.mid(path.lastIndexOf(u'/') + 1);
     // Links and launchers are shortcuts: each has a key of its own.
-    const bool shortcut = (found.attributes & ShellInfo::FileReparsePoint)
-                          || name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
-    if (!shortcut && (found.attributes & ShellInfo::FileDirectory))
-        return m_folderKey.isEmpty() ? (m_folderKey = GetFileIconKey(file)) : m_folderKey;
+    if (kind == Kind::Link || name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
+        return m_uncached = GetFileIconKey(path.toString());
+    if (kind == Kind::Folder)
+        return m_folderKey.isEmpty() ? (m_folderKey = GetFileIconKey(path.toString())) : m_folderKey;
     const qsizetype dot = name.lastIndexOf(u'.');
-    if (shortcut || dot <= 0 || dot == name.size() - 1)
-        return m_uncached = GetFileIconKey(file);
+    if (dot <= 0 || dot == name.size() - 1)
+        return m_uncached = GetFileIconKey(path.toString());
     const QStringView extension = name.mid(dot);
     if (!m_lastKey.isEmpty() && extension == m_lastExtension)
         return m_lastKey;
     m_lastExtension = extension.toString();
     auto known = m_byExtension.constFind(m_lastExtension);
     if (known == m_byExtension.constEnd())
-        known = m_byExtension.insert(m_lastExtension, GetFileIconKey(file));
+        known = m_byExtension.insert(m_lastExtension, GetFileIconKey(path.toString()));
     m_lastKey = *known;
     return m_lastKey;
 }

@@ -25,22 +25,41 @@ void AddFileIcons(const CFileInfo &Info, const QString &Key);
 // unreadable snow.ico gives a blank picture.
 void AddDefaultIcon(const QString &Key);
 
-// GetFileIconKey for the rows of one fill. Each row's file is still searched
+// GetFileIconKey for the rows of one fill. Each row's file is still looked
 // for (a missing file shows the default picture, a shortcut its own), but
 // the shell is asked once per file type met in the fill: a plain file's key
-// follows from its extension, a folder's is the one folder type.
+// follows from its extension, a folder's is the one folder type. The look-up
+// goes from the file's folder, opened once per fill (a folder that is not
+// there holds no file); a folder that many rows name is read whole once
+// instead, when that costs less than looking up its files one by one.
 class FileIconKeys
 {
 public:
+    FileIconKeys();
+    ~FileIconKeys();
+    FileIconKeys(const FileIconKeys &) = delete;
+    FileIconKeys &operator=(const FileIconKeys &) = delete;
+
     const QString &key(QStringView path);
 
 private:
+    enum class Kind { Missing, File, Folder, Link };
+    struct Folder;
+    Kind kindOf(QStringView path);
+    Folder *folderOf(QStringView folder);
+    void forgetFolders();
+    const QString &defaultKey();
+
     QHash<QString, QString> m_byExtension;
     QString m_folderKey;
     QString m_defaultKey;
     QString m_lastExtension;
     QString m_lastKey;
     QString m_uncached;
+    QHash<QString, Folder *> m_folders;
+    QString m_lastFolderPath;
+    Folder *m_lastFolder = nullptr;
+    QByteArray m_name;
 };
 
 // Tests: read the default picture from this file instead of the program's

@@ -5,9 +5,9 @@
 namespace {
 // A hash that agrees with comparing without regard to case: every code point
 // folded as that comparison folds it.
-size_t foldedHash(QStringView text)
+quint32 foldedHash(QStringView text)
 {
-    size_t hash = 1469598103934665603ull;
+    quint32 hash = 2166136261u;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         char32_t c = text[i].unicode();
@@ -19,7 +19,7 @@ size_t foldedHash(QStringView text)
                 c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
             c = QChar::toCaseFolded(c);
         }
-        hash = (hash ^ c) * 1099511628211ull;
+        hash = (hash ^ c) * 16777619u;
     }
     return hash;
 }
@@ -32,8 +32,21 @@ void ListRows::clear()
 
 ListRows::Cell ListRows::store(QStringView text)
 {
-    const Cell cell{quint32(m_pool.size()), quint32(text.size())};
-    m_pool.insert(m_pool.end(), text.utf16(), text.utf16() + text.size());
+    const quint32 size = quint32(text.size());
+    const bool fits = (m_poolEnd >> kBlockBits) < m_blocks.size() && (m_poolEnd & (kBlock - 1)) + size <= kBlock;
+    if (!fits) {
+        // A new block, or one array of as many as the text needs.
+        const quint32 blocks = std::max<quint32>(1, (size + kBlock - 1) / kBlock);
+        m_poolEnd = quint32(m_blocks.size()) * kBlock;
+        m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(blocks) * kBlock));
+        for (quint32 i = 1; i < blocks; ++i)
+            m_blocks.emplace_back();
+    }
+    const Cell cell{m_poolEnd, size};
+    std::copy_n(text.utf16(), size, m_blocks[m_poolEnd >> kBlockBits].get() + (m_poolEnd & (kBlock - 1)));
+    m_poolEnd += size;
+    if (size > kBlock)  // the next text goes into a block of its own
+        m_poolEnd = quint32(m_blocks.size()) * kBlock;
     return cell;
 }
 
@@ -198,12 +211,13 @@ int ListRows::findKey(QStringView key) const
     if (key.isEmpty() || m_keySlots.empty())
         return -1;
     const size_t mask = m_keySlots.size() - 1;
-    for (size_t slot = foldedHash(key) & mask;; slot = (slot + 1) & mask) {
-        const int row = m_keySlots[slot];
-        if (row < 0)
+    const quint32 hash = foldedHash(key);
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const KeySlot &entry = m_keySlots[slot];
+        if (entry.row < 0)
             return -1;
-        if (this->key(row).compare(key, Qt::CaseInsensitive) == 0)
-            return row;
+        if (entry.hash == hash && this->key(entry.row).compare(key, Qt::CaseInsensitive) == 0)
+            return entry.row;
     }
 }
 
@@ -213,22 +227,23 @@ void ListRows::indexKey(int row)
     if (text.isEmpty())
         return;
     if (size_t(m_keyCount + 1) * 2 > m_keySlots.size()) {
-        m_keySlots.assign(std::max<size_t>(64, m_keySlots.size() * 2), -1);
+        m_keySlots.assign(std::max<size_t>(64, m_keySlots.size() * 2), KeySlot());
         m_keyCount = 0;
         for (int r = 0; r < row; ++r)
             indexKey(r);
     }
     const size_t mask = m_keySlots.size() - 1;
-    size_t slot = foldedHash(text) & mask;
-    while (m_keySlots[slot] >= 0)
+    const quint32 hash = foldedHash(text);
+    size_t slot = hash & mask;
+    while (m_keySlots[slot].row >= 0)
         slot = (slot + 1) & mask;
-    m_keySlots[slot] = row;
+    m_keySlots[slot] = {hash, row};
     ++m_keyCount;
 }
 
 void ListRows::rebuildKeyIndex()
 {
-    m_keySlots.assign(m_keySlots.size(), -1);
+    m_keySlots.assign(m_keySlots.size(), KeySlot());
     m_keyCount = 0;
     for (int r = 0; r < size(); ++r)
         indexKey(r);

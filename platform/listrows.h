@@ -10,6 +10,7 @@
 #include <QStringView>
 #include <QVariant>
 #include <optional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -86,10 +87,16 @@ private:
         TagKind tagKind = NoTag;
     };
 
+    // The pool: blocks of kBlock characters; a text lies within one block
+    // (a longer one takes blocks of its own). Blocks never move, so that a
+    // growing store copies no text.
+    static constexpr quint32 kBlockBits = 16;
+    static constexpr quint32 kBlock = 1u << kBlockBits;
+
     QStringView cell(quint32 index) const
     {
         const Cell &c = m_cells[index];
-        return QStringView(m_pool.data() + c.offset, qsizetype(c.size));
+        return QStringView(m_blocks[c.offset >> kBlockBits].get() + (c.offset & (kBlock - 1)), qsizetype(c.size));
     }
     Cell store(QStringView text);
     quint32 iconNumber(QStringView key);
@@ -97,14 +104,20 @@ private:
     void indexKey(int row);
     void rebuildKeyIndex();
 
-    std::vector<char16_t> m_pool;
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    quint32 m_poolEnd = 0;  // where the next text goes
     std::vector<Cell> m_cells;
     std::vector<Row> m_rows;
     std::vector<QVariant> m_otherTags;
     QStringList m_iconKeys{QString()};  // number 0: no icon
     QHash<QString, quint32> m_iconNumbers;
     quint32 m_lastIcon = 0;
-    // Open addressing over the keys folded for case: row numbers, -1 free.
-    std::vector<int> m_keySlots;
+    // Open addressing over the keys folded for case: their hash and row
+    // number, row -1 free.
+    struct KeySlot {
+        quint32 hash = 0;
+        int row = -1;
+    };
+    std::vector<KeySlot> m_keySlots;
     int m_keyCount = 0;
 };
