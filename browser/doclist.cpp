@@ -42,12 +42,22 @@ QString cellText(const QVariant &value)
 QDateTime wallClock(const QVariant &value)
 {
     if (value.metaType().id() == QMetaType::QString) {
+        // "yyyy-MM-dd HH:mm:ss", or the ISO form with a T and a fraction of
+        // a second, as Qt SQL writes a PostgreSQL timestamp.
         const QString stored = value.toString();
         const QStringView text(stored);
-        if (text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(10) == QLatin1Char(' ')) {
+        const QChar separator = text.size() >= 19 ? text.at(10) : QChar();
+        if ((separator == QLatin1Char(' ') || separator == QLatin1Char('T')) && text.at(4) == QLatin1Char('-')) {
+            bool fine = text.size() == 19 || (text.size() > 20 && text.at(19) == QLatin1Char('.'));
+            int milliseconds = 0;
+            for (qsizetype i = 20, scale = 100; fine && i < text.size(); ++i, scale /= 10) {
+                fine = text.at(i).isDigit();
+                milliseconds += text.at(i).digitValue() * int(scale);
+            }
             const QDate date(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
-            const QTime time(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt());
-            if (date.isValid() && time.isValid())
+            const QTime time(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt(),
+                             milliseconds);
+            if (fine && date.isValid() && time.isValid())
                 return QDateTime(date, time, Qt::UTC);
         }
     }

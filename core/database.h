@@ -121,7 +121,8 @@ public:
     bool next();
     int columnCount() const;
     bool isNull(int column) const;
-    // The value's text; valid until the next call of next() or text().
+    // The value's text (a timestamp in the stored form "yyyy-MM-dd HH:mm:ss");
+    // valid until the next call of next() or of text() for the column.
     QStringView text(int column);
     qint64 integer(int column) const;
 

@@ -119,6 +119,43 @@ private:
     QStringDecoder m_decoder{QStringDecoder::Utf8};
 };
 
+void appendDigits(QString &text, int value, int width)
+{
+    char16_t digits[8];
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        digits[i] = char16_t(u'0' + value % 10);
+    text.append(QStringView(digits, width));
+}
+
+// A timestamp in the form SQLite registers store ("yyyy-MM-dd HH:mm:ss",
+// milliseconds after a dot when there are any), without the cost of a
+// general date format.
+void storedForm(const QDateTime &moment, QString &text)
+{
+    text.clear();
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    if (!date.isValid() || date.year() < 0 || date.year() > 9999) {
+        text = dateParam(moment, true).toString();
+        return;
+    }
+    appendDigits(text, date.year(), 4);
+    text.append(u'-');
+    appendDigits(text, date.month(), 2);
+    text.append(u'-');
+    appendDigits(text, date.day(), 2);
+    text.append(u' ');
+    appendDigits(text, time.hour(), 2);
+    text.append(u':');
+    appendDigits(text, time.minute(), 2);
+    text.append(u':');
+    appendDigits(text, time.second(), 2);
+    if (time.msec() != 0) {
+        text.append(u'.');
+        appendDigits(text, time.msec(), 3);
+    }
+}
+
 class QtSqlSource final : public TextRows::Source
 {
 public:
@@ -134,7 +171,11 @@ public:
     QStringView text(int column) override
     {
         QString &text = m_texts[size_t(column)];
-        text = m_query.value(column).toString();
+        const QVariant value = m_query.value(column);
+        if (value.typeId() == QMetaType::QDateTime)
+            storedForm(value.toDateTime(), text);
+        else
+            text = value.toString();
         return text;
     }
     qint64 integer(int column) const override { return m_query.value(column).toLongLong(); }
