@@ -221,14 +221,17 @@ struct Figures {
     long rssKb = 0;
 };
 
-// Best of the runs: each run times the fill, then the bare statement, then
-// the raw one. rss_kb: the growth from the empty list to the filled one.
-Figures measure(int runs, bool postgres, const std::function<void()> &fill, const DocStatement &statement)
+// Best of the runs: each run does `prepare` (not timed), then times the
+// fill, the bare statement and the raw one. rss_kb: the growth from `empty`
+// to the end of the runs.
+Figures measure(int runs, bool postgres, const std::function<void()> &empty, const std::function<void()> &prepare,
+                const std::function<void()> &fill, const DocStatement &statement)
 {
-    ShowEmptyDocumentList();
+    empty();
     const long before = residentKb();
     Figures best;
     for (int run = 0; run < runs; ++run) {
+        prepare();
         const double fillMs = elapsedMs(fill);
         const double bareMs = elapsedMs([&] { runBare(statement); });
         const double rawMs = postgres ? 0.0 : elapsedMs([&] { runRaw(statement); });
@@ -238,6 +241,12 @@ Figures measure(int runs, bool postgres, const std::function<void()> &fill, cons
     }
     best.rssKb = residentKb() - before;
     return best;
+}
+
+// A fill of the main window's list, from the list the run before left.
+Figures measureFill(int runs, bool postgres, const std::function<void()> &fill, const DocStatement &statement)
+{
+    return measure(runs, postgres, ShowEmptyDocumentList, [] {}, fill, statement);
 }
 
 void report(const char *name, int documents, const Figures &figures)
@@ -253,7 +262,7 @@ void report(const char *name, int documents, const Figures &figures)
 void rootSender(int documents, int runs, bool postgres)
 {
     report("root-sender", documents,
-           measure(runs, postgres, [] { ListCategoryDocuments(0, 0); }, BuildContactViewSQL(0)));
+           measureFill(runs, postgres, [] { ListCategoryDocuments(0, 0); }, BuildContactViewSQL(0)));
 }
 
 // One contact in the category layout: the whole register read, the
@@ -261,33 +270,21 @@ void rootSender(int documents, int runs, bool postgres)
 void contactCategory(int documents, int runs, bool postgres)
 {
     glContactID = 38;
-    report("contact-category", documents, measure(runs, postgres, [] { ListByContact(0); }, BuildContactViewSQL(0)));
+    report("contact-category", documents, measureFill(runs, postgres, [] { ListByContact(0); }, BuildContactViewSQL(0)));
 }
 
 // A main window created, shown and its first list (the root's) filled.
 void startup(std::unique_ptr<Form2> &form, int documents, int runs, bool postgres)
 {
-    form.reset();
-    const long before = residentKb();
-    Figures best;
-    for (int run = 0; run < runs; ++run) {
-        form.reset();
-        const double startMs = elapsedMs([&form] {
-            form = std::make_unique<Form2>();
-            form->show();
-            QCoreApplication::processEvents();
-        });
-        if (form->ListDokSarasas()->count() < 2)
-            std::fprintf(stderr, "bench_lists: the first list is not the register's\n");
-        const DocStatement statement = BuildContactViewSQL(0);
-        const double bareMs = elapsedMs([&] { runBare(statement); });
-        const double rawMs = postgres ? 0.0 : elapsedMs([&] { runRaw(statement); });
-        best.fill = run == 0 ? startMs : std::min(best.fill, startMs);
-        best.bare = run == 0 ? bareMs : std::min(best.bare, bareMs);
-        best.raw = run == 0 ? rawMs : std::min(best.raw, rawMs);
-    }
-    best.rssKb = residentKb() - before;
-    report("startup", documents, best);
+    const auto noWindow = [&form] { form.reset(); };
+    const auto start = [&form] {
+        form = std::make_unique<Form2>();
+        form->show();
+        QCoreApplication::processEvents();
+    };
+    report("startup", documents, measure(runs, postgres, noWindow, noWindow, start, BuildContactViewSQL(0)));
+    if (form->ListDokSarasas()->count() < 2)
+        std::fprintf(stderr, "bench_lists: the first list is not the register's\n");
 }
 
 // The tree's root in the sender layout with every document's file on disk,
@@ -310,7 +307,7 @@ void rootSenderIcons(const QTemporaryDir &dir, int documents, int runs, bool pos
         batch.commit();
     }
     report("root-sender-icons", documents,
-           measure(runs, postgres, [] { ListCategoryDocuments(0, 0); }, BuildContactViewSQL(0)));
+           measureFill(runs, postgres, [] { ListCategoryDocuments(0, 0); }, BuildContactViewSQL(0)));
 }
 }
 
