@@ -1,5 +1,6 @@
 #include "docactions.h"
 
+#include "browser/doclist.h"
 #include "browser/docqueries.h"
 #include "browser/form2.h"
 #include "browser/relatedlist.h"
@@ -7,6 +8,7 @@
 #include "core/fileops.h"
 #include "core/selection.h"
 #include "platform/imagelist.h"
+#include "platform/listview.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 
@@ -51,21 +53,57 @@ bool confirmRowOnly(const QString &description)
                   kConfirmTitle) == vbYes;
 }
 
-// Rows of the register that name the file, apart from the given document and
-// related document (0 for none).
+// Rows of the register that name the file, under whatever spelling of its
+// path ("T//c.txt", "T/./c.txt", a link to it), apart from the given
+// document and related document (0 for none).
 qint64 rowsNamingFile(const Db::Connection &db, const QString &path, qint32 exceptDocument, qint32 exceptRelated)
 {
-    const qint64 documents =
-        db.scalar(QStringLiteral("SELECT count(*) FROM tbl_Documents WHERE RastoKel = ? AND RastasID <> ")
-                      + QString::number(exceptDocument),
-                  {path})
-            .toLongLong();
-    const qint64 related =
-        db.scalar(QStringLiteral("SELECT count(*) FROM tbl_Sub_Documents WHERE SubRastoKelias = ? AND SubRastasID <> ")
-                      + QString::number(exceptRelated),
-                  {path})
-            .toLongLong();
-    return documents + related;
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty())
+        return 0;
+    qint64 naming = 0;
+    const auto countIn = [&](const QString &sql) {
+        QSqlQuery paths = db.query(sql);
+        while (paths.next()) {
+            if (QFileInfo(paths.value(0).toString()).canonicalFilePath() == file)
+                ++naming;
+        }
+    };
+    countIn(QStringLiteral("SELECT RastoKel FROM tbl_Documents WHERE RastoKel IS NOT NULL AND RastasID <> ")
+            + QString::number(exceptDocument));
+    countIn(QStringLiteral("SELECT SubRastoKelias FROM tbl_Sub_Documents WHERE SubRastoKelias IS NOT NULL "
+                           "AND SubRastasID <> ")
+            + QString::number(exceptRelated));
+    return naming;
+}
+
+// The shell deletes one named file only: a name with wildcards is refused
+// before anything is deleted.
+bool refuseWildcards(const QString &path)
+{
+    if (!HasWildcards(path) || !DocumentFileFound(path))
+        return false;
+    MsgBox(QStringLiteral("This document's file cannot be deleted: its name holds \"*\" or \"?\".")
+               + QLatin1Char('\r') + path,
+           vbOKOnly | vbExclamation, kRefusedTitle);
+    return true;
+}
+
+// After a deletion nothing is selected: the document commands wait for the
+// next click on a row.
+void selectNothing(bool documentGone)
+{
+    gsActiveList.clear();
+    gsDocFilePath.clear();
+    gsDocDescription.clear();
+    glSubDocumentID = 0;
+    Form2 &form = Form2::instance();
+    form.ListSusieti()->setSelectedIndex(0);
+    if (documentGone) {
+        glDocumentID = 0;
+        form.ListDokSarasas()->setSelectedIndex(0);
+    }
+    DisableDocumentCommands();
 }
 
 struct RelatedRow {
@@ -92,17 +130,18 @@ std::vector<RelatedRow> relatedRows(const Db::Connection &db, qint32 documentId)
 bool deleteRowWithFile(const QString &deleteSql, const QString &path, const QString &description,
                        qint32 exceptDocument, qint32 exceptRelated)
 {
-    if (refuseUnreachable(path))
+    if (refuseUnreachable(path) || refuseWildcards(path))
         return false;
     const Db::Connection db = Db::open();
     const bool deletesFile =
         DocumentFileFound(path) && rowsNamingFile(db, path, exceptDocument, exceptRelated) == 0;
-    if (!deletesFile && !confirmRowOnly(description))
+    // Every question before the transaction: nobody else waits on the answer.
+    if (deletesFile ? !ConfirmDeleteAnyFile(path) : !confirmRowOnly(description))
         return false;
     Db::Transaction transaction(db);
     db.execute(deleteSql);
-    if (deletesFile && !DeleteAnyFile(path))
-        return false;  // refused or failed: the row stays
+    if (deletesFile && !DeleteAnyFile(path, Shell::FOF_NOCONFIRMATION))
+        return false;  // failed: the row stays
     transaction.commit();
     return true;
 }
@@ -110,9 +149,12 @@ bool deleteRowWithFile(const QString &deleteSql, const QString &path, const QStr
 void deleteDocumentWithoutRelated()
 {
     const qint32 id = glDocumentID;
-    deleteRowWithFile(kDocumentDeleteSql + QString::number(id), gsDocFilePath, gsDocDescription, id, 0);
+    const bool gone =
+        deleteRowWithFile(kDocumentDeleteSql + QString::number(id), gsDocFilePath, gsDocDescription, id, 0);
     // The list is shown afresh whether the document went or stayed.
     ListSelectedDocuments(Form2::instance().cboDirection()->currentIndex(), false);
+    if (gone)
+        selectNothing(true);
 }
 
 void deleteDocumentWithRelated(const Db::Connection &db, qint32 id, const std::vector<RelatedRow> &related)
@@ -126,7 +168,7 @@ void deleteDocumentWithRelated(const Db::Connection &db, qint32 id, const std::v
         paths << gsDocFilePath;
     paths.removeDuplicates();
     for (const QString &path : std::as_const(paths)) {
-        if (refuseUnreachable(path))
+        if (refuseUnreachable(path) || refuseWildcards(path))
             return;
     }
     if (MsgBox(QStringLiteral("Do you wish to delete document and their subdocuments?"), vbYesNo | vbQuestion,
@@ -134,16 +176,21 @@ void deleteDocumentWithRelated(const Db::Connection &db, qint32 id, const std::v
         return;
 
     // All rows or none; the files go only once their rows are gone for good,
-    // and only those no other row names.
+    // and only those no other row names. One file under two spellings goes
+    // once.
     QStringList doomed;
     {
         Db::Transaction transaction(db);
         for (const RelatedRow &row : related)
             db.execute(kRelatedDeleteSql + QString::number(row.id));
         db.execute(kDocumentDeleteSql + QString::number(id));
+        QStringList files;
         for (const QString &path : std::as_const(paths)) {
-            if (DocumentFileFound(path) && rowsNamingFile(db, path, 0, 0) == 0)
+            const QString file = QFileInfo(path).canonicalFilePath();
+            if (DocumentFileFound(path) && !files.contains(file) && rowsNamingFile(db, path, 0, 0) == 0) {
+                files << file;
                 doomed << path;
+            }
         }
         transaction.commit();
     }
@@ -155,6 +202,7 @@ void deleteDocumentWithRelated(const Db::Connection &db, qint32 id, const std::v
     form.imlstSIcon()->clear();
     ListCategoryDocuments(0, 0);
     FillRelatedList();
+    selectNothing(true);
 }
 
 void showSelectDocument()
@@ -183,8 +231,12 @@ void OpenDocumentFile(const QString &path, const QString &verb)
                QStringLiteral("Unable to open Document"));
         return;
     }
-    // The desktop reports for itself when nothing handles the verb.
-    Shell::execute(&Form2::instance(), verb, path, QString(), QString(), 1);
+    // The desktop reports for itself when nothing opens the file; printing
+    // is ours, so a type nothing here prints is told.
+    const qint32 started = Shell::execute(&Form2::instance(), verb, path, QString(), QString(), 1);
+    if (started == Shell::SE_ERR_NOASSOC && verb.compare(QLatin1String("print"), Qt::CaseInsensitive) == 0)
+        MsgBox(QStringLiteral("Nothing here can print a file of this type:") + QLatin1Char('\r') + path,
+               vbOKOnly | vbExclamation, QStringLiteral("Unable to print Document"));
 }
 
 void DeleteSelectedDocument()
@@ -199,8 +251,10 @@ void DeleteSelectedDocument()
 
     if (relatedList) {
         const qint32 id = glSubDocumentID;
-        if (deleteRowWithFile(kRelatedDeleteSql + QString::number(id), gsDocFilePath, gsDocDescription, 0, id))
+        if (deleteRowWithFile(kRelatedDeleteSql + QString::number(id), gsDocFilePath, gsDocDescription, 0, id)) {
             FillRelatedList();
+            selectNothing(false);
+        }
         return;
     }
 
@@ -215,20 +269,34 @@ void DeleteSelectedDocument()
 
 void DeleteSelectedCategory()
 {
+    // The question names the row that goes: the node clicked last, which
+    // need not be the one under the pop-up.
     QString question;
     QString sql;
+    const Db::Connection db = Db::open();
     if (gsNodeType.compare(QLatin1String("a"), Qt::CaseInsensitive) == 0) {
-        question = QStringLiteral("Do you wish to delete Category and SubCategories?");
+        const QString id = QString::number(glCategoryID);
+        const QSqlRecord row =
+            db.firstRow(QStringLiteral("SELECT DokKategorija FROM tbl_Document_Categories WHERE KategID = ") + id);
+        if (row.isEmpty())
+            return;  // gone already
+        question = QStringLiteral("Do you wish to delete Category \"%1\" and its SubCategories?")
+                       .arg(row.value(0).toString());
         sql = QStringLiteral("DELETE FROM tbl_Document_Categories ")
-              + QStringLiteral("WHERE tbl_Document_Categories.KategID=") + QString::number(glCategoryID);
+              + QStringLiteral("WHERE tbl_Document_Categories.KategID=") + id;
     } else if (gsNodeType.compare(QLatin1String("b"), Qt::CaseInsensitive) == 0) {
-        question = QStringLiteral("Do you wish to delete SubCategory?");
+        const QString id = QString::number(glSubCategoryID);
+        const QSqlRecord row =
+            db.firstRow(QStringLiteral("SELECT DokSubKategorija FROM tbl_Sub_Categories WHERE SubKategID = ") + id);
+        if (row.isEmpty())
+            return;
+        question = QStringLiteral("Do you wish to delete SubCategory \"%1\"?").arg(row.value(0).toString());
         sql = QStringLiteral("DELETE FROM tbl_Sub_Categories ") + QStringLiteral("WHERE tbl_Sub_Categories.SubKategID=")
-              + QString::number(glSubCategoryID);
+              + id;
     } else {
         return;
     }
     if (MsgBox(question, vbYesNo | vbExclamation, kConfirmTitle) != vbYes)
         return;
-    Db::open().execute(sql);
+    db.execute(sql);
 }

@@ -10,10 +10,12 @@ void OpenDocumentFile(const QString &path, const QString &verb);
 
 // Deletes what was clicked last (gsActiveList). Nothing still registered is
 // lost on a failure: rows go in one transaction, and a file is deleted only
-// when no other row names it and its row is gone with it.
+// when no other row names it (under any spelling) and its row is gone with
+// it. Afterwards nothing is selected.
 void DeleteSelectedDocument();
 
-// Deletes the row of the selected category or subcategory after a question.
+// Deletes the row of the selected category or subcategory after a question
+// that names it.
 void DeleteSelectedCategory();
 
 // The file test of opening and deleting: a file (not a folder), not hidden.

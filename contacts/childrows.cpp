@@ -84,13 +84,73 @@ void ChildRows::dropUntouchedNewRows()
     }
 }
 
-bool ChildRows::hasPendingChanges() const
+// Any cell of the row: an edited row read from the register marks only the
+// cells typed into.
+bool ChildRows::isRowChanged(int row) const
 {
-    for (int row = 0; row < rowCount(); ++row) {
-        if (isDirty(index(row, 0)) && !isBlankNewRow(row))
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isDirty(index(row, c)))
             return true;
     }
     return false;
+}
+
+bool ChildRows::hasPendingChanges() const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        if (isRowChanged(row) && !isBlankNewRow(row))
+            return true;
+    }
+    return false;
+}
+
+QList<QPair<int, QVariant>> ChildRows::changedCells(int row) const
+{
+    QList<QPair<int, QVariant>> cells;
+    const QSqlRecord values = record(row);
+    for (int c = 0; c < values.count(); ++c) {
+        if (values.isGenerated(c))
+            cells.append({c, values.value(c)});
+    }
+    return cells;
+}
+
+ChildRows::Edits ChildRows::pendingEdits() const
+{
+    Edits edits;
+    const int keyColumn = fieldIndex(primaryKey().fieldName(0));
+    // New rows follow the rows read from the register.
+    const int readRows = QSqlQueryModel::rowCount();
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!isRowChanged(row) || isBlankNewRow(row))
+            continue;
+        if (row >= readRows)
+            edits.added.append(changedCells(row));
+        else if (keyColumn >= 0)
+            edits.changed.append({QSqlQueryModel::data(index(row, keyColumn), Qt::EditRole), changedCells(row)});
+    }
+    return edits;
+}
+
+void ChildRows::restoreEdits(const Edits &edits)
+{
+    const int keyColumn = fieldIndex(primaryKey().fieldName(0));
+    for (const auto &[key, cells] : edits.changed) {
+        for (int row = 0; keyColumn >= 0 && row < QSqlQueryModel::rowCount(); ++row) {
+            if (QSqlQueryModel::data(index(row, keyColumn), Qt::EditRole) != key)
+                continue;
+            for (const auto &[column, value] : cells)
+                setData(index(row, column), value);
+            break;
+        }
+    }
+    for (const auto &cells : edits.added) {
+        // Into the blank new-row line when the grid has one.
+        const int last = rowCount() - 1;
+        const int row = last >= 0 && isBlankNewRow(last) ? last : appendNewRow();
+        for (const auto &[column, value] : cells)
+            setData(index(row, column), value);
+    }
 }
 
 void ChildRows::submitPending()

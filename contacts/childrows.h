@@ -24,8 +24,19 @@ public:
     bool isBlankNewRow(int row) const;
     // Drops new rows in which nothing was typed.
     void dropUntouchedNewRows();
-    // A new row with something typed in it, or a changed row.
+    // A new row with something typed in it, or a row with any changed cell.
     bool hasPendingChanges() const;
+    // The edits not yet written: cells changed in rows read from the
+    // register (by the row's key) and rows typed into new-row lines.
+    struct Edits {
+        QList<QPair<QVariant, QList<QPair<int, QVariant>>>> changed;
+        QList<QList<QPair<int, QVariant>>> added;
+    };
+    Edits pendingEdits() const;
+    // Puts edits back after the rows were read again (a failed write reloads
+    // them), so that nothing typed is lost; a changed row no longer there
+    // is left out.
+    void restoreEdits(const Edits &edits);
     // Writes the rows typed or changed (see BatchTable::submitBatch).
     void submitPending();
     // Sets the cells of a row as typed into boxes bound to it.
@@ -46,5 +57,8 @@ signals:
     void pendingChangesChanged();
 
 private:
+    bool isRowChanged(int row) const;
+    QList<QPair<int, QVariant>> changedCells(int row) const;
+
     QString m_parentColumn;
 };

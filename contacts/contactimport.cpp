@@ -40,6 +40,8 @@ const QPair<const char *, const char *> kPhones[] = {
 
 // "Object variable not set": the import's connection is not there.
 constexpr qint32 kObjectVariableNotSet = 91;
+// "Invalid file format": a card of a contact file cannot be read.
+constexpr qint32 kInvalidFileFormat = 321;
 
 void requireConnection()
 {
@@ -59,10 +61,14 @@ public:
 private:
     Outcome step(const std::function<void()> &body);
     void importItem(const ContactSource::ContactItem &item);
+    void importRows(const ContactSource::ContactItem &item);
 
     QString m_outcome;
     bool m_result = false;
     bool m_stopped = false;
+    bool m_stepFailed = false;  // a step of the current item failed
+    int m_imported = 0;         // contacts written whole
+    int m_failed = 0;           // contacts (or unreadable files) a failure hit
 };
 
 Outcome Import::step(const std::function<void()> &body)
@@ -73,6 +79,7 @@ Outcome Import::step(const std::function<void()> &body)
         body();
         return Outcome::Continue;
     } catch (const AppError &error) {
+        m_stepFailed = true;
         m_outcome = QStringLiteral("Contacts did not import.");
         if (error.number() == kObjectVariableNotSet) {
             MsgBox(kNotInstalled, vbOKOnly);
@@ -95,6 +102,18 @@ Outcome Import::step(const std::function<void()> &body)
 
 void Import::importItem(const ContactSource::ContactItem &item)
 {
+    m_stepFailed = false;
+    importRows(item);
+    if (m_stepFailed)
+        ++m_failed;
+}
+
+void Import::importRows(const ContactSource::ContactItem &item)
+{
+    if (!item.unreadable.isEmpty()) {
+        step([&] { throw AppError(kInvalidFileFormat, executableName(), item.unreadable); });
+        return;
+    }
     const QString fullName = item.property(QStringLiteral("FullName"));
     if (fullName.isEmpty())
         return;
@@ -137,6 +156,8 @@ void Import::importItem(const ContactSource::ContactItem &item)
             }) == Outcome::Stop)
             return;
     }
+    if (!m_stepFailed)
+        ++m_imported;
 }
 
 bool Import::run()
@@ -167,7 +188,11 @@ bool Import::run()
     });
     for (const QString &file : ContactSource::itemFiles(folder)) {
         QList<ContactSource::ContactItem> items;
-        if (step([&] { items = ContactSource::readItems(file); }) == Outcome::Stop)
+        m_stepFailed = false;
+        const Outcome read = step([&] { items = ContactSource::readItems(file); });
+        if (m_stepFailed)
+            ++m_failed;  // its cards, however many, count as one
+        if (read == Outcome::Stop)
             break;
         for (const ContactSource::ContactItem &item : std::as_const(items)) {
             importItem(item);
@@ -181,6 +206,8 @@ bool Import::run()
         m_outcome = QStringLiteral("Contacts successfully imported.");
         m_result = true;
     }
+    if (m_failed > 0)
+        m_outcome = QStringLiteral("%1 contact(s) imported, %2 failed.").arg(m_imported).arg(m_failed);
     MsgBox(m_outcome, vbOKOnly, QStringLiteral("Import Contacts from vCard files"));
     return m_result;
 }

@@ -388,6 +388,8 @@ void frmCoresp::ensureNewRowLine(ChildRows *rows)
 
 void frmCoresp::FilterContactsByLetter(int index)
 {
+    if (!askToSaveContact())
+        return;
     if (index >= 0 && index < 26) {
         m_recordSource = letterQuery();
         m_recordParams = {QString(QChar(u'A' + index)) + QStringLiteral("%")};
@@ -407,6 +409,8 @@ void frmCoresp::writePending(bool contact, bool phones, bool homePages)
     QList<QPair<QString, QString>> texts;
     for (int i = 1; i < txtFields.size(); ++i)
         texts.append({kColumns[i], fieldText(i)});
+    const ChildRows::Edits phoneEdits = rsPhones->pendingEdits();
+    const ChildRows::Edits pageEdits = rsHomePages->pendingEdits();
     try {
         Db::Transaction transaction(cnShape);
         if (contact && m_contact->rowCount() == 1) {
@@ -420,9 +424,11 @@ void frmCoresp::writePending(bool contact, bool phones, bool homePages)
         transaction.commit();
     } catch (...) {
         // Parts sent before the failure were rolled back with it: show the
-        // register as it is.
+        // register as it is, with what was typed still in the grids.
         for (ChildRows *rows : {m_contact, rsPhones, rsHomePages})
             rows->select();
+        rsPhones->restoreEdits(phoneEdits);
+        rsHomePages->restoreEdits(pageEdits);
         throw;
     }
     if (contact && m_contact->rowCount() == 1) {
@@ -434,16 +440,40 @@ void frmCoresp::writePending(bool contact, bool phones, bool homePages)
 
 void frmCoresp::saveContact() { writePending(bContactChanged, bPhonesChanged, bHomePagesChanged); }
 
+// A cell still being typed in goes into its row first, so that what the
+// grid shows is what counts as changed.
+void frmCoresp::commitGridEdits()
+{
+    for (QTableView *grid : {grdDataGrid, dgrHP}) {
+        const QModelIndex current = grid->currentIndex();
+        QWidget *editor = current.isValid() ? grid->indexWidget(current) : nullptr;
+        if (!editor)
+            continue;
+        QAbstractItemDelegate *delegate = grid->itemDelegateForIndex(current);
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor);
+    }
+}
+
+// Before leaving the contact: false when the user chose to stay on it.
+bool frmCoresp::askToSaveContact()
+{
+    commitGridEdits();
+    if (!bContactChanged && !bPhonesChanged && !bHomePagesChanged)
+        return true;
+    const int answer = MsgBox(QStringLiteral("Do you want to save changes you made to Contact?"),
+                              vbYesNoCancel | vbQuestion, QStringLiteral("Saving Contact Changes"), this);
+    if (answer == vbCancel)
+        return false;
+    if (answer == vbYes)
+        saveContact();
+    return true;
+}
+
 void frmCoresp::lvwFullNames_ItemClick(int index)
 {
-    if (bContactChanged || bPhonesChanged || bHomePagesChanged) {
-        const int answer = MsgBox(QStringLiteral("Do you want to save changes you made to Contact?"),
-                                  vbYesNoCancel | vbQuestion, QStringLiteral("Saving Contact Changes"), this);
-        if (answer == vbCancel)
-            return;
-        if (answer == vbYes)
-            saveContact();
-    }
+    if (!askToSaveContact())
+        return;
     moveTo(lvwFullNames->item(index).tag.toInt() - 1);
     BindPhoneAndHomePageGrids();
 }
@@ -468,6 +498,11 @@ void frmCoresp::Toolbar1_ButtonClick(const QString &key)
         DialNumber(txtDial->text());
     } else if (key.compare(QStringLiteral("mnuDelete"), Qt::CaseInsensitive) == 0) {
         if (!hasCurrentContact())
+            return;
+        // The register deletes the contact's phones and web pages with it.
+        const QString question = QStringLiteral("Do you wish to delete contact \"%1\" with its phones and web pages?")
+                                     .arg(listText(rsContacts[m_current]));
+        if (MsgBox(question, vbYesNo | vbQuestion, QStringLiteral("Confirm Deletion"), this) != vbYes)
             return;
         cnShape.execute(QStringLiteral("DELETE FROM tbl_Contacts WHERE ContactID = ") + QString::number(fieldText(0).toInt()));
         refreshContacts();
@@ -498,6 +533,13 @@ void frmCoresp::gridRowColChange(QTableView *grid)
 // shell hands on web addresses only.
 void frmCoresp::OpenURL(const QString &url)
 {
+    // Anything but a web address (a local file, a script, a second line) is
+    // refused, so that a stored address never starts something else.
+    if (!url.isEmpty() && !Shell::isWebAddress(url)) {
+        MsgBox(QStringLiteral("The address \"%1\" is not a web address (http, https or ftp) and was not opened.").arg(url),
+               vbOKOnly | vbExclamation, QString(), this);
+        return;
+    }
     const QString shortcut = AppFolders::dataFolder() + QStringLiteral("temp.url");
     QFile file(shortcut);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -524,6 +566,7 @@ void frmCoresp::closeEvent(QCloseEvent *event)
 {
     bool closing = true;
     const bool ran = guarded([&] {
+        commitGridEdits();
         if (bContactChanged) {
             const int answer = MsgBox(QStringLiteral("Do you want to save changes you made to Contact?"),
                                       vbYesNoCancel | vbQuestion, QStringLiteral("Saving Contact Changes"), this);

@@ -46,6 +46,8 @@ private:
     void showCurrentRecord();
     bool hasCurrentContact() const { return m_current >= 0; }
     void saveContact();
+    void commitGridEdits();
+    bool askToSaveContact();
     void writePending(bool contact, bool phones, bool homePages);
     void lvwFullNames_ItemClick(int index);
     void lvwFullNames_ColumnClick(int position);

@@ -243,6 +243,8 @@ qint32 frmCorr::writeContact(bool homePages)
 {
     const bool wasNew = fieldText(0).isEmpty();
     const qint32 before = fieldText(0).toInt();
+    const ChildRows::Edits phoneEdits = m_phones->pendingEdits();
+    const ChildRows::Edits pageEdits = m_homePages->pendingEdits();
     try {
         Db::Transaction transaction(m_connection);
         m_contact->setRowTexts(0, contactTexts());
@@ -250,8 +252,11 @@ qint32 frmCorr::writeContact(bool homePages)
         const qint32 contactId = wasNew ? m_contact->insertedKeys().value(0) : before;
         m_phones->setNewRowValue(QStringLiteral("ContactID"), contactId);
         m_phones->submitPending();
-        if (homePages)
+        if (homePages) {
+            // Web pages belong to the contact as written now, never to none.
+            m_homePages->setNewRowValue(QStringLiteral("ContactID"), contactId);
             m_homePages->submitPending();
+        }
         transaction.commit();
         return contactId;
     } catch (...) {
@@ -259,15 +264,18 @@ qint32 frmCorr::writeContact(bool homePages)
         if (wasNew)
             m_contact->appendNewRow();
         m_phones->loadFor(before);
-        if (homePages)
+        m_phones->restoreEdits(phoneEdits);
+        if (homePages) {
             m_homePages->loadFor(before);
+            m_homePages->restoreEdits(pageEdits);
+        }
         throw;
     }
 }
 
-void frmCorr::SaveNewContact()
+bool frmCorr::SaveNewContact()
 {
-    guarded([this] {
+    return guarded([this] {
         const bool wasNew = fieldText(0).isEmpty();
         const qint32 contactId = writeContact(false);
         // The move to the saved contact rewrites its key box and reloads its
@@ -290,21 +298,24 @@ void frmCorr::openNewRowLine(QTableView *grid, ChildRows *rows, int firstColumn)
     grid->edit(cell);
 }
 
+// A phone or web page needs its contact written first: without it the
+// command stops after the failure was shown.
 void frmCorr::cmdAddPhone_Click()
 {
-    SaveNewContact();
+    if (!SaveNewContact())
+        return;
     SSTab1->setCurrentIndex(1);
     openNewRowLine(grdDataGrid, m_phones, m_phones->fieldIndex(QStringLiteral("PhoneName")));
 }
 
 void frmCorr::cmdAddURL_Click()
 {
-    SaveNewContact();
+    if (!SaveNewContact())
+        return;
     SSTab1->setCurrentIndex(2);
     m_homePages->dropUntouchedNewRows();
     // The new web page belongs to the saved contact.
-    m_homePages->setNewRowValue(QStringLiteral("ContactID"),
-                                fieldText(0).isEmpty() ? QVariant() : QVariant(fieldText(0).toInt()));
+    m_homePages->setNewRowValue(QStringLiteral("ContactID"), fieldText(0).toInt());
     const int row = m_homePages->appendNewRow();
     grdHomePages->setFocus();
     const QModelIndex cell = m_homePages->index(row, m_homePages->fieldIndex(QStringLiteral("Description")));

@@ -1,5 +1,6 @@
 #pragma once
-// The contact editor: a new contact with its phones and web pages.
+// The New Contact dialog (the contact editor): a new contact with its phones
+// and web pages.
 #include "core/singledialog.h"
 
 #include <QDialog>
@@ -21,7 +22,8 @@ class frmCorr : public QDialog, public SingleDialog<frmCorr>
 
 public:
     void AddNewContactRecord();
-    void SaveNewContact();
+    // Returns false when the contact could not be written (the failure was shown).
+    bool SaveNewContact();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

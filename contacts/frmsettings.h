@@ -1,7 +1,8 @@
 #pragma once
-// The settings dialog: the default folder, the date filter and network
-// marks, the user's address, the registration index options with a sample,
-// the register's type and location, and the naming style of new files.
+// The Application Settings dialog (Tools > Options): the default folder, the
+// date filter and network marks, the user's address, the registration index
+// options with a sample, the register's type and location, and the naming
+// style of new files.
 #include "core/singledialog.h"
 
 #include <QDialog>

@@ -53,9 +53,7 @@ void BatchTable::submitBatch()
     bool sent = false;
     {
         Db::Transaction batch(m_connection);
-        sent = submitAll();
-        if (!sent && m_failure.isEmpty() && !m_conflict)
-            m_failure = lastError().text();
+        sent = sendPending();
         if (sent) {
             try {
                 batch.commit();
@@ -65,17 +63,107 @@ void BatchTable::submitBatch()
             }
         }
     }
-    if (sent)
-        return;
-    // Rows the model counted as sent were rolled back with the rest: show
-    // the register as it is, so that nothing counts as saved that is not.
-    m_inserted.clear();
+    if (!sent) {
+        m_inserted.clear();
+        if (m_conflict) {
+            // Someone else's rows are shown as they are now, so that the
+            // next batch can go onto them; rows typed here come back unsent.
+            Changes typed;
+            typed.inserted = pendingChanges().inserted;
+            select();
+            restoreChanges(typed);
+            throw AppError(Db::kDbConflictError, errorSource(m_connection),
+                           QStringLiteral("Row cannot be located for updating. "
+                                          "Some values may have been changed since it was last read."));
+        }
+        // The model still holds every change as it was, typed rows included,
+        // for the user to mend and send again.
+        throw AppError(Db::kDbStatementError, errorSource(m_connection), m_failure);
+    }
+    // All of it is in the register now: read it back as stored (new keys).
     select();
-    if (m_conflict)
-        throw AppError(Db::kDbConflictError, errorSource(m_connection),
-                       QStringLiteral("Row cannot be located for updating. "
-                                      "Some values may have been changed since it was last read."));
-    throw AppError(Db::kDbStatementError, errorSource(m_connection), m_failure);
+}
+
+// The model's own submission marks each row sent as it goes, so a batch that
+// fails half way would leave rows counted as written that were rolled back.
+// The statements run here instead; the model learns of them only from the
+// reading after the commit.
+bool BatchTable::sendPending()
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString mark = headerData(row, Qt::Vertical).toString();
+        bool sent = true;
+        if (mark == QLatin1String("*"))
+            sent = insertRowIntoTable(record(row));
+        else if (mark == QLatin1String("!"))
+            sent = deleteRowFromTable(row);
+        else if (rowChanged(row))
+            sent = updateRowInTable(row, record(row));
+        if (!sent) {
+            if (m_failure.isEmpty() && !m_conflict)
+                m_failure = lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+BatchTable::Changes BatchTable::pendingChanges() const
+{
+    Changes changes;
+    const int key = fieldIndex(keyColumn());
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString mark = headerData(row, Qt::Vertical).toString();
+        if (mark == QLatin1String("*"))
+            changes.inserted << record(row);
+        else if (mark == QLatin1String("!") && key >= 0)
+            changes.deletedKeys << QSqlQueryModel::data(index(row, key), Qt::EditRole);
+        else if (rowChanged(row) && key >= 0)
+            changes.updated << record(row);
+    }
+    return changes;
+}
+
+void BatchTable::restoreChanges(const Changes &changes)
+{
+    const int key = fieldIndex(keyColumn());
+    const auto rowOf = [&](const QVariant &id) {
+        for (int row = 0; key >= 0 && row < rowCount(); ++row) {
+            if (data(index(row, key), Qt::EditRole) == id)
+                return row;
+        }
+        return -1;
+    };
+    const auto setFields = [&](int row, const QSqlRecord &values) {
+        for (int i = 0; i < values.count(); ++i) {
+            if (values.isGenerated(i) && i != key)
+                setData(index(row, i), values.value(i));
+        }
+    };
+    for (const QSqlRecord &values : changes.updated) {
+        const int row = rowOf(values.value(key));
+        if (row >= 0)
+            setFields(row, values);
+    }
+    for (const QVariant &id : changes.deletedKeys) {
+        const int row = rowOf(id);
+        if (row >= 0)
+            removeRow(row);
+    }
+    for (const QSqlRecord &values : changes.inserted) {
+        const int row = rowCount();
+        insertRow(row);
+        setFields(row, values);
+    }
+}
+
+bool BatchTable::rowChanged(int row) const
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        if (isDirty(index(row, column)))
+            return true;
+    }
+    return false;
 }
 
 bool BatchTable::runGuarded(const QString &sql, const QVariantList &params)

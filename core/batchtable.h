@@ -37,11 +37,26 @@ public:
     void setNewRowValue(const QString &column, const QVariant &value);
 
     // Sends every pending change in one transaction (a savepoint of one that
-    // is already open). A row changed or removed by someone else since it was
-    // read fails the batch with Db::kDbConflictError, a refused statement with
-    // Db::kDbStatementError; nothing is written then, and the table shows the
-    // register's rows as they are now.
+    // is already open), then reads the rows back. Nothing is written when it
+    // fails, and no row typed is lost:
+    // - a refused statement (Db::kDbStatementError): every change stays
+    //   pending as it was, for the user to mend and send again;
+    // - a row changed or removed by someone else since it was read
+    //   (Db::kDbConflictError): the table shows the register's rows as they
+    //   are now, followed by the new rows typed, still unsent.
     void submitBatch();
+    // Changes not sent yet, taken before a batch that runs inside a larger
+    // transaction, to be put back should that transaction be undone.
+    struct Changes {
+        QList<QSqlRecord> inserted;  // the fields set (generated) in each new row
+        QList<QSqlRecord> updated;   // the key and the fields changed
+        QVariantList deletedKeys;
+    };
+    Changes pendingChanges() const;
+    // Puts changes back onto the rows as read now: new rows at the end,
+    // edits onto the rows of their key, deletions where the row still is.
+    void restoreChanges(const Changes &changes);
+
     // The keys the register gave the rows the last batch inserted, in order.
     const QList<qint32> &insertedKeys() const { return m_inserted; }
 
@@ -52,6 +67,8 @@ protected:
 
 private:
     QString keyColumn() const;
+    bool sendPending();
+    bool rowChanged(int row) const;
     // " WHERE" with the row's values as read, for an update or delete.
     QString whereAsRead(int row, QVariantList *params) const;
     bool runGuarded(const QString &sql, const QVariantList &params);

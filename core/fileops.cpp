@@ -9,7 +9,7 @@
 #include <QDateTime>
 
 namespace {
-bool shellOperation(int operation, const QString &source, const QString &target, qint32 flags, WId owner)
+Shell::FileOperation request(int operation, const QString &source, const QString &target, qint32 flags, WId owner)
 {
     Shell::FileOperation request;
     request.owner = owner;
@@ -17,7 +17,27 @@ bool shellOperation(int operation, const QString &source, const QString &target,
     request.from = source;
     request.to = target;
     request.flags = quint16(flags);
-    return Shell::fileOperation(request) == SysError::Success;
+    return request;
+}
+
+bool shellOperation(int operation, const QString &source, const QString &target, qint32 flags, WId owner)
+{
+    Shell::FileOperation asked = request(operation, source, target, flags, owner);
+    return Shell::fileOperation(asked) == SysError::Success;
+}
+
+// A copy or move: target follows the file to where it went.
+bool shellTransfer(int operation, const QString &source, QString &target, qint32 flags, WId owner,
+                   QString *keptReplaced)
+{
+    Shell::FileOperation asked = request(operation, source, target, flags, owner);
+    asked.keepReplaced = keptReplaced != nullptr;
+    if (Shell::fileOperation(asked) != SysError::Success)
+        return false;
+    target = asked.done;
+    if (keptReplaced)
+        *keptReplaced = asked.replacedKeptAt;
+    return true;
 }
 
 // The plain statement, and once more into the target taken as a folder.
@@ -40,21 +60,36 @@ bool plainTransfer(const QString &source, QString &target, bool move)
 bool CopyAnyFile(const QString &source, QString &target, qint32 flags, WId ownerWindow)
 {
     if (gUtility().HasShell())
-        return shellOperation(Shell::FO_COPY, source, target, flags & kCopyMoveFlagMask, ownerWindow);
+        return shellTransfer(Shell::FO_COPY, source, target, flags & kCopyMoveFlagMask, ownerWindow, nullptr);
     return plainTransfer(source, target, false);
 }
 
-bool MoveAnyFile(const QString &source, QString &target, qint32 flags, WId ownerWindow)
+bool MoveAnyFile(const QString &source, QString &target, qint32 flags, WId ownerWindow, QString *keptReplaced)
 {
+    if (keptReplaced)
+        keptReplaced->clear();
     if (gUtility().HasShell())
-        return shellOperation(Shell::FO_MOVE, source, target, flags & kCopyMoveFlagMask, ownerWindow);
+        return shellTransfer(Shell::FO_MOVE, source, target, flags & kCopyMoveFlagMask, ownerWindow, keptReplaced);
+    // The plain statement never replaces a file.
     return plainTransfer(source, target, true);
+}
+
+bool HasWildcards(const QString &file)
+{
+    return file.contains(QLatin1Char('*')) || file.contains(QLatin1Char('?'));
+}
+
+bool ConfirmDeleteAnyFile(const QString &file, qint32 flags, WId ownerWindow)
+{
+    if (!gUtility().HasShell())
+        return true;
+    return Shell::confirmDelete(request(Shell::FO_DELETE, file, QString(), flags & kDeleteFlagMask, ownerWindow));
 }
 
 bool DeleteAnyFile(const QString &file, qint32 flags, WId ownerWindow)
 {
     // Exactly one named file: wildcards would reach other files.
-    if (file.contains(QLatin1Char('*')) || file.contains(QLatin1Char('?')))
+    if (HasWildcards(file))
         return false;
     if (gUtility().HasShell())
         return shellOperation(Shell::FO_DELETE, file, QString(), flags & kDeleteFlagMask, ownerWindow);

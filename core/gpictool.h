@@ -1,5 +1,7 @@
 #pragma once
-// The picture utility object; reach it through gPicTool() in core/globals.h.
+// The picture utility object: icons, cursors, bitmaps and drawings made into
+// pictures, their sizes, and pictures loaded from files; reach it through
+// gPicTool() in core/globals.h.
 // Handles are Qt's own picture types: an icon handle is a QIcon (a null icon
 // is the old 0), a cursor a QCursor, a bitmap a QPixmap with its palette as a
 // colour table, and a metafile a QPicture (Qt's recorded drawing, which stands

@@ -1,5 +1,7 @@
 #pragma once
-// The general utility object; reach it through gUtility() in core/globals.h.
+// The general utility object: text and byte conversions, formatting, searches,
+// hex dumps, paths and files (core/paths.h), windows, colours and sounds
+// (core/gutilitywindow.cpp); reach it through gUtility() in core/globals.h.
 // Byte strings are byte buffers, addresses are addresses of this process, and
 // a text's "ANSI bytes" are its UTF-8 bytes.
 #include <QByteArray>

@@ -153,6 +153,20 @@ void CategoryEditor::saveCategoryAndRows()
         txtFields[0]->setText(QString::number(m_category->insertedKeys().value(0)));
 }
 
+void CategoryEditor::deleteSubCategory()
+{
+    const int row = m_grid->currentRow();
+    // Without a current row the grid reports that there is none.
+    if (row >= 0) {
+        const QString title = fieldText(m_grid->value(row, SubCategoryGrid::Title));
+        if (MsgBox(QStringLiteral("Do you wish to delete SubCategory \"%1\"?").arg(title), vbYesNo | vbExclamation,
+                   QStringLiteral("Confirm Deletion"), this)
+            != vbYes)
+            return;
+    }
+    m_grid->deleteCurrent();
+}
+
 QVariant CategoryEditor::categoryKey() const
 {
     bool number = false;

@@ -39,6 +39,8 @@ protected:
     // written: the row is as the register holds it (or new again), boxes the
     // user changed keep their text, grid rows not yet sent stay pending.
     void saveCategoryAndRows();
+    // Delete SubCategory: the current row goes after a question naming it.
+    void deleteSubCategory();
     // The category's key in the hidden box, or Null when it has none yet.
     QVariant categoryKey() const;
 

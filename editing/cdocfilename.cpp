@@ -3,6 +3,8 @@
 #include "editing/regindex.h"
 
 #include "core/database.h"
+#include "core/globals.h"
+#include "core/gutility.h"
 #include "core/options.h"
 #include "platform/apperror.h"
 #include "platform/messagebox.h"
@@ -85,7 +87,8 @@ std::optional<QString> BuildNewDocPath(const QString &Description, const QString
     if (!name)
         return std::nullopt;
     const QString folder = Folder.isNull() ? GetIniValue(QStringLiteral("AllDocs")) : Folder.toString();
-    return folder + QLatin1Char('/') + *name + Extension;
+    // One "/" between them, also after a folder that ends in one.
+    return gUtility().NormalizePath(folder) + *name + Extension;
 }
 
 QString NextFileNumberName(qint32 CategoryId)

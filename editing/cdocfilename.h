@@ -26,7 +26,7 @@ private:
     QString ReplaceSpecialChars(const QString &Text);
 };
 
-// Folder + "/" + name + Extension (Extension with its dot). A Null Folder
+// Folder, one "/", name and Extension (Extension with its dot). A Null Folder
 // takes the INI key AllDocs. Takes a file number for every style. Nothing
 // when the naming failed.
 std::optional<QString> BuildNewDocPath(const QString &Description, const QString &Extension, const QVariant &Folder,

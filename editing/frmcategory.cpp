@@ -88,7 +88,7 @@ void frmCategory::cmdAdd_Click()
     setEscapeHandled(false);
 }
 
-void frmCategory::cmdDelete_Click() { m_grid->deleteCurrent(); }
+void frmCategory::cmdDelete_Click() { deleteSubCategory(); }
 
 void frmCategory::cmdClose_Click()
 {

@@ -2,10 +2,13 @@
 
 #include "core/database.h"
 #include "core/fileops.h"
+#include "core/globals.h"
+#include "core/gutility.h"
 #include "core/guard.h"
 #include "core/selection.h"
 #include "core/shelldialogs.h"
 #include "core/windowcommands.h"
+#include "platform/apperror.h"
 #include "platform/controls.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
@@ -157,7 +160,7 @@ bool frmCopyFile::destinationTarget(QString *target)
         MsgBox(QStringLiteral("Select the destination folder, please!"), vbOKOnly, QString(), this);
         return false;
     }
-    *target = txtDestination->text() + QLatin1Char('/') + GetFileNameFromPath(gsDocFilePath);
+    *target = gUtility().NormalizePath(txtDestination->text()) + GetFileNameFromPath(gsDocFilePath);
     return true;
 }
 
@@ -179,31 +182,62 @@ void frmCopyFile::cmdMove_Click()
     if (list == ActiveList::None)
         return;
     const QString source = gsDocFilePath;
-    if (!MoveAnyFile(source, target, 0, 0))
+    // A file the move replaces is kept aside until the register names the
+    // moved file.
+    QString replaced;
+    if (!MoveAnyFile(source, target, 0, 0, &replaced))
         return;
     try {
-        const Db::Connection db = Db::open();
-        if (list == ActiveList::Documents)
-            db.execute(QStringLiteral("UPDATE tbl_Documents SET RastoKel = ? WHERE RastasID = ")
-                           + QString::number(glDocumentID),
-                       {target});
-        else
-            db.execute(QStringLiteral("UPDATE tbl_Sub_Documents SET SubRastoKelias = ? WHERE SubRastasID = ")
-                           + QString::number(glSubDocumentID),
-                       {target});
-    } catch (...) {
-        // The row still names the old place: put the file back there, so the
-        // register does not point at a file that is gone. Should that fail
-        // too, the selection and the location line follow the file to where
-        // it now is.
-        if (Shell::renameFile(target, source) != SysError::Success) {
-            gsDocFilePath = target;
-            txtPathNow->setText(target);
-        }
-        throw;
+        storeMovedPath(list == ActiveList::Documents, target);
+    } catch (const AppError &error) {
+        // The register still names the old place.
+        if (moveBack(source, target, replaced))
+            throw;
+        reportStranded(source, target, replaced, error);
+        return;
     }
+    if (!replaced.isEmpty())
+        Shell::removeFile(replaced);
     gsDocFilePath = target;
     txtPathNow->setText(target);
+}
+
+void frmCopyFile::storeMovedPath(bool document, const QString &path)
+{
+    const Db::Connection db = Db::open();
+    if (document)
+        db.execute(QStringLiteral("UPDATE tbl_Documents SET RastoKel = ? WHERE RastasID = ") + QString::number(glDocumentID),
+                   {path});
+    else
+        db.execute(QStringLiteral("UPDATE tbl_Sub_Documents SET SubRastoKelias = ? WHERE SubRastasID = ")
+                       + QString::number(glSubDocumentID),
+                   {path});
+}
+
+// The file goes back to its old place, and a file it replaced comes back
+// too; false when it cannot go back.
+bool frmCopyFile::moveBack(const QString &source, const QString &target, const QString &replaced)
+{
+    if (Shell::renameFile(target, source) != SysError::Success)
+        return false;
+    if (!replaced.isEmpty())
+        Shell::renameFile(replaced, target);
+    return true;
+}
+
+// The file stays where it went: the selection and the location line follow
+// it, and the message says where it is and what the register still names.
+void frmCopyFile::reportStranded(const QString &source, const QString &target, const QString &replaced,
+                                 const AppError &error)
+{
+    gsDocFilePath = target;
+    txtPathNow->setText(target);
+    QString text = QStringLiteral("The file was moved to \"%1\" and could not be moved back; the register still "
+                                  "names its old place \"%2\".")
+                       .arg(target, source);
+    if (!replaced.isEmpty())
+        text += QLatin1Char('\r') + QStringLiteral("The file it replaced is kept as \"%1\".").arg(replaced);
+    MsgBox(text + QLatin1Char('\r') + error.description(), vbOKOnly | vbExclamation, QString(), this);
 }
 
 void frmCopyFile::cmdClose_Click() { close(); }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class AppError;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -36,6 +37,11 @@ private:
     // The target of a copy or move; false (after the message) when no
     // destination is given.
     bool destinationTarget(QString *target);
+    // Stores the moved file's path in the document's row, or in the related
+    // document's.
+    void storeMovedPath(bool document, const QString &path);
+    bool moveBack(const QString &source, const QString &target, const QString &replaced);
+    void reportStranded(const QString &source, const QString &target, const QString &replaced, const AppError &error);
 
     QPushButton *cmdDestFolder;
     QPushButton *cmdCopy;

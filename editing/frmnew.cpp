@@ -493,19 +493,22 @@ void frmNew::escapePressed()
                       this, [this] { cmdButton_Click(2); }, [this] { cmdButton_Click(1); });
 }
 
-// The close box: pending edits are saved or dropped as the user answers, and
-// the window closes either way.
+// The close box: pending edits are saved or dropped as the user answers. A
+// save that fails keeps the dialog open with the edits, its failure shown.
 void frmNew::reject()
 {
-    guarded([this] {
+    bool close = true;
+    guarded([this, &close] {
         if (IsDirty) {
             const int answer = MsgBox(QStringLiteral("You have details changes that have not applied.\r\n\r\n"
                                                      "Do you want to apply these now?"),
                                       vbYesNo | vbExclamation, QStringLiteral("Warning"), this);
             if (answer == vbYes)
-                SaveChanges();
+                close = SaveChanges();
         }
     });
+    if (!close)
+        return;
     IsDirty = false;
     unload();
 }

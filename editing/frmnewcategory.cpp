@@ -115,15 +115,15 @@ bool frmNewCategory::SaveNewCategory()
 
 void frmNewCategory::cmdAddSub_Click()
 {
-    SaveNewCategory();
-    // Without a saved category there is no key for a subcategory row.
-    if (categoryKey().isNull())
+    // Without a saved category there is no key for a subcategory row; after
+    // a failed save the rows typed stay as they are.
+    if (!SaveNewCategory() || categoryKey().isNull())
         return;
     m_grid->setNewRowLine(true);
     m_grid->startNewRow(categoryKey());
 }
 
-void frmNewCategory::cmdDelete_Click() { m_grid->deleteCurrent(); }
+void frmNewCategory::cmdDelete_Click() { deleteSubCategory(); }
 
 void frmNewCategory::cmdOK_Click()
 {

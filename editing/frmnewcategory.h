@@ -1,5 +1,5 @@
 #pragma once
-// The Add New Category dialog: a new category with its folder and
+// The Add New Category of Document dialog: a new category with its folder and
 // templates; once it is saved, its subcategories in a grid.
 #include "core/singledialog.h"
 #include "editing/categoryeditor.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The Related Document Description dialog: edits the description, the
+// The Description of Related Document dialog: edits the description, the
 // send/receive date and the sender or receiver of the related document
 // selected in the main window's related list.
 //

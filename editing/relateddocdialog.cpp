@@ -246,8 +246,10 @@ void RelatedDocDialog::sendRow()
 
 void RelatedDocDialog::cmdOK_Click()
 {
-    // The row belongs to the document selected in the main window.
-    setFieldText(0, QString::number(glDocumentID));
+    // A new row belongs to the document selected in the main window; a row
+    // being edited keeps the parent it has.
+    if (m_newRow)
+        setFieldText(0, QString::number(glDocumentID));
     const bool sent = guarded([this] { sendRow(); }, [this](const AppError &error) {
         MsgBox(error.description(), vbOKOnly, QString(), this);
     });

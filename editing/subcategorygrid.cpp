@@ -137,6 +137,8 @@ void SubCategoryGrid::reread()
     const Position position = currentPosition();
     m_lineRow = -1;
     m_rows->select();
+    m_rows->restoreChanges(m_lastSent);
+    m_lastSent = {};
     if (m_newRowLine)
         addNewRowLine();
     restore(position);
@@ -319,6 +321,15 @@ void SubCategoryGrid::restore(const Position &position)
             }
         }
     }
+    // A new row that is still pending (its batch failed or was undone).
+    for (int row = 0, ordinal = 0; position.newOrdinal >= 0 && row < m_rows->rowCount(); ++row) {
+        if (row == m_lineRow || !isNewRow(row))
+            continue;
+        if (ordinal++ == position.newOrdinal) {
+            setCurrent(row, column);
+            return;
+        }
+    }
 }
 
 void SubCategoryGrid::writePending()
@@ -328,6 +339,7 @@ void SubCategoryGrid::writePending()
     Quiet quiet(m_quiet);
     const Position position = currentPosition();
     dropNewRowLine();
+    m_lastSent = m_rows->pendingChanges();
     try {
         m_rows->submitBatch();
     } catch (...) {
@@ -352,7 +364,9 @@ void SubCategoryGrid::startNewRow(const QVariant &categoryId)
     setValue(row, m_rows->fieldIndex(QStringLiteral("KategID")), categoryId);
     if (m_newRowLine)
         addNewRowLine();
+    // What the user types next goes into the new row's title.
     setCurrent(row, Title);
+    m_view->setFocus();
 }
 
 void SubCategoryGrid::deleteCurrent()
@@ -373,8 +387,11 @@ void SubCategoryGrid::deleteCurrent()
         try {
             m_rows->submitBatch();
         } catch (...) {
+            // The row stays, as the register still holds it.
+            m_rows->revertRow(row);
             if (m_newRowLine)
                 addNewRowLine();
+            setCurrent(row, column);
             throw;
         }
         if (m_newRowLine)

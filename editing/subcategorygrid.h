@@ -4,13 +4,13 @@
 // leaves it or when the dialog saves it, a deleted row at once. With the
 // new-row line on, a blank line at the grid's end takes a further row as
 // soon as something is typed in it.
+#include "core/batchtable.h"
 #include "core/database.h"
 
 #include <QList>
 #include <QObject>
 #include <QVariant>
 
-class BatchTable;
 class QTableView;
 
 class SubCategoryGrid : public QObject
@@ -29,8 +29,9 @@ public:
     // widths the given ones (twips, columns 2 on; the grid's own where none
     // is given). The new-row line keeps its state.
     void bind(const Db::Connection &connection, const QVariant &categoryId, const QList<int> &widths = {});
-    // Reads the rows again as the register holds them; what was not
-    // written is dropped.
+    // Reads the rows again as the register holds them, after the
+    // transaction that took the last writePending() was undone: the rows it
+    // sent are pending again, as typed.
     void reread();
     // Widths of columns 2 on in twips; they stay over the re-reading that
     // follows a write.
@@ -39,11 +40,12 @@ public:
     void setNewRowLine(bool on);
     bool newRowLine() const { return m_newRowLine; }
 
-    // Starts a new row at the grid's end for the category and makes it the
-    // current row.
+    // Starts a new row at the grid's end for the category and makes its
+    // title the current cell, with the focus.
     void startNewRow(const QVariant &categoryId);
     // Writes the rows changed and not written yet; the current row stays
-    // current. Raises AppError (nothing written then).
+    // current. Raises AppError: nothing is written then, and every row not
+    // written stays in the grid as typed.
     void writePending();
     bool hasPending() const;
     // Deletes the current row in the register at once, then makes the next
@@ -96,6 +98,7 @@ private:
 
     QTableView *m_view;
     BatchTable *m_rows = nullptr;  // a child of this object
+    BatchTable::Changes m_lastSent;  // what the last writePending() sent
     QVariant m_categoryId;
     QList<int> m_widths;     // twips of columns 2 on; empty: the grid's own
     bool m_newRowLine = false;

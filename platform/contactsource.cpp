@@ -167,6 +167,21 @@ void setOnce(ContactItem &item, const QString &name, const QString &value)
         item.properties.insert(name, value);
 }
 
+// The text as UTF-8: a UTF-8 byte order mark is dropped, UTF-16 with its
+// mark is converted.
+QByteArray utf8Text(const QByteArray &data)
+{
+    if (data.startsWith("\xEF\xBB\xBF"))
+        return data.mid(3);
+    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
+        // The decoder takes the byte order from the mark and drops it.
+        QStringDecoder decoder(QStringDecoder::Utf16);
+        const QString text = decoder.decode(data);
+        return text.toUtf8();
+    }
+    return data;
+}
+
 ContactItem itemOf(const QList<Line> &lines)
 {
     ContactItem item;
@@ -277,20 +292,38 @@ QList<ContactItem> readItems(const QString &file)
     if (!input.open(QIODevice::ReadOnly))
         throw AppError(RuntimeErr::PermissionDenied, executableName(),
                        QStringLiteral("The contact file %1 cannot be read: %2").arg(file, input.errorString()));
-    return parseVCards(input.readAll());
+    QList<ContactItem> items = parseVCards(input.readAll());
+    for (ContactItem &item : items) {
+        if (!item.unreadable.isEmpty())
+            item.unreadable = QStringLiteral("A card of the contact file %1 cannot be read: %2").arg(file, item.unreadable);
+    }
+    return items;
 }
 
 QList<ContactItem> parseVCards(const QByteArray &data)
 {
     QList<ContactItem> items;
+    auto unreadable = [&](const QString &why) {
+        ContactItem item;
+        item.unreadable = why;
+        items.append(item);
+    };
     QList<Line> card;
     bool inCard = false;
-    for (const QByteArray &text : unfold(data)) {
+    bool strayText = false;  // text outside a card since the last card
+    int number = 0;          // of the line in the unfolded text, from 1
+    int begun = 0;           // the line that began the current card
+    for (const QByteArray &text : unfold(utf8Text(data))) {
+        ++number;
         if (text.trimmed().isEmpty())
             continue;
         const Line line = parseLine(text);
         if (line.name == QLatin1String("BEGIN") && line.rawValue.trimmed().toUpper() == "VCARD") {
+            if (inCard)
+                unreadable(QStringLiteral("the card that begins on line %1 has no end").arg(begun));
             inCard = true;
+            strayText = false;
+            begun = number;
             card.clear();
         } else if (line.name == QLatin1String("END") && line.rawValue.trimmed().toUpper() == "VCARD") {
             if (inCard)
@@ -298,8 +331,13 @@ QList<ContactItem> parseVCards(const QByteArray &data)
             inCard = false;
         } else if (inCard) {
             card.append(line);
+        } else if (!strayText) {
+            strayText = true;
+            unreadable(QStringLiteral("line %1 is not part of a card").arg(number));
         }
     }
+    if (inCard)
+        unreadable(QStringLiteral("the card that begins on line %1 has no end").arg(begun));
     return items;
 }
 

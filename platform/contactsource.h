@@ -21,6 +21,9 @@ namespace ContactSource {
 
 struct ContactItem {
     QHash<QString, QString> properties;
+    // Why the card could not be read at all (it has no properties then);
+    // empty for a card that was read.
+    QString unreadable;
     // The property's text; the empty text when the card has none.
     QString property(const QString &name) const { return properties.value(name); }
 };
@@ -37,7 +40,9 @@ QString contactsFolder(const QString &store);
 QStringList itemFiles(const QString &folder);
 // The contact items of one card file; raises AppError when it cannot be read.
 QList<ContactItem> readItems(const QString &file);
-// The contact items of vCard text (versions 2.1, 3.0 and 4.0).
+// The contact items of vCard text (versions 2.1, 3.0 and 4.0), in UTF-8
+// (a byte order mark is dropped) or in UTF-16 with a byte order mark. A card
+// without its end and text outside any card give unreadable items.
 QList<ContactItem> parseVCards(const QByteArray &data);
 
 }  // namespace ContactSource

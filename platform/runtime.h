@@ -1,5 +1,7 @@
 #pragma once
-// The old forms runtime's conversions and text forms, in one place.
+// Values to texts and back, in one place: numbers as texts, Format patterns
+// ("00000"), Val, whole-number conversions that raise 6 (overflow) or 13
+// (type mismatch), date texts, and the random generator.
 #include <QDate>
 #include <QDateTime>
 #include <QString>

@@ -211,6 +211,24 @@ QString collisionName(const QString &folder, const QString &name)
     }
 }
 
+// Moves an existing file to a new hidden name in its folder; that name, or
+// the empty text (errno set) when it could not be moved.
+QString keepAside(const QString &path)
+{
+    const QFileInfo info(path);
+    QTemporaryFile placeholder(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                               QStringLiteral(".replaced.XXXXXX"));
+    errno = 0;
+    if (!placeholder.open())
+        return QString();
+    placeholder.close();
+    const QString aside = placeholder.fileName();
+    if (::rename(native(path).constData(), native(aside).constData()) != 0)
+        return QString();  // the placeholder goes with the temporary object
+    placeholder.setAutoRemove(false);
+    return aside;
+}
+
 // Folders made for a target, removed again unless the operation succeeds.
 class MadeFolders
 {
@@ -318,6 +336,19 @@ qint32 transfer(FileOperation &operation, bool move)
         }
     }
 
+    // The file replaced is moved aside first, so that it can come back.
+    QString aside;
+    if (replace && move && operation.keepReplaced) {
+        aside = keepAside(target);
+        if (aside.isEmpty())
+            return report(words, name, codeFromErrno(errno ? errno : EACCES, target), owner);
+        replace = false;
+    }
+    const auto putBack = [&] {
+        if (!aside.isEmpty())
+            ::rename(native(aside).constData(), native(target).constData());
+    };
+
     // Long copies show their progress, with Cancel.
     std::unique_ptr<QProgressDialog> dialog;
     ProgressFn progress;
@@ -350,8 +381,11 @@ qint32 transfer(FileOperation &operation, bool move)
     dialog.reset();
     if (result == SysError::Success) {
         made.keep();
+        operation.done = target;
+        operation.replacedKeptAt = aside;
         return result;
     }
+    putBack();
     if (result == SysError::Cancelled)
         return aborted(operation);
     return report(words, name, result, owner);
@@ -369,12 +403,8 @@ qint32 remove(FileOperation &operation)
         return report(kDeleteWords, name, SysError::NotSupported, owner);
 
     const bool toTrash = operation.flags & FOF_ALLOWUNDO;
-    if (!(operation.flags & FOF_NOCONFIRMATION)) {
-        const QString question = toTrash ? QStringLiteral("Are you sure you want to move '%1' to the Trash?").arg(name)
-                                         : QStringLiteral("Are you sure you want to delete '%1'?").arg(name);
-        if (MsgBox(question, vbYesNo | vbQuestion, QStringLiteral("Confirm File Delete"), owner) != vbYes)
-            return aborted(operation);
-    }
+    if (!confirmDelete(operation))
+        return aborted(operation);
     qint32 result = SysError::Success;
     if (toTrash) {
         QFile file(path);
@@ -403,8 +433,7 @@ qint32 startOpener(const QString &argument)
 
 qint32 openLink(const QString &link)
 {
-    const QString scheme = schemeOf(link);
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
+    if (!isWebAddress(link) && schemeOf(link) != QLatin1String("mailto"))
         return SE_ERR_ACCESSDENIED;
     const QUrl url(link);
     if (!url.isValid())
@@ -522,9 +551,23 @@ void showPropertiesWindow(const QFileInfo &info, QWidget *owner)
 }
 }  // namespace
 
+bool confirmDelete(const FileOperation &operation)
+{
+    if (operation.flags & FOF_NOCONFIRMATION)
+        return true;
+    const QString name = QFileInfo(operation.from).fileName();
+    const QString question = (operation.flags & FOF_ALLOWUNDO)
+                                 ? QStringLiteral("Are you sure you want to move '%1' to the Trash?").arg(name)
+                                 : QStringLiteral("Are you sure you want to delete '%1'?").arg(name);
+    return MsgBox(question, vbYesNo | vbQuestion, QStringLiteral("Confirm File Delete"),
+                  ownerWidget(operation.owner)) == vbYes;
+}
+
 qint32 fileOperation(FileOperation &operation)
 {
     operation.anyOperationsAborted = false;
+    operation.done.clear();
+    operation.replacedKeptAt.clear();
     switch (operation.operation) {
     case FO_COPY: return transfer(operation, false);
     case FO_MOVE: return transfer(operation, true);
@@ -585,6 +628,19 @@ qint32 execute(QWidget *, const QString &verb, const QString &file, const QStrin
     if (print)
         return SE_ERR_NOASSOC;
     return openLink(file);
+}
+
+bool isWebAddress(const QString &address)
+{
+    if (address.isEmpty())
+        return false;
+    for (const QChar c : address) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    const QString scheme = schemeOf(address);
+    return scheme.isEmpty() || scheme == QLatin1String("http") || scheme == QLatin1String("https")
+           || scheme == QLatin1String("ftp");
 }
 
 void showProperties(const QString &path, QWidget *owner)

@@ -27,7 +27,13 @@ struct FileOperation {
     QString from;   // one file
     QString to;     // a file or a folder; unused for deletions
     quint16 flags = 0;
+    // A move that replaces a file keeps that file under a hidden name in the
+    // same folder (replacedKeptAt), for the caller to remove once the move
+    // is final or to put back.
+    bool keepReplaced = false;
     bool anyOperationsAborted = false;  // set when the user refused or cancelled
+    QString done;            // copy, move: where the file went
+    QString replacedKeptAt;  // see keepReplaced; empty when nothing was replaced
 };
 
 // Copies, moves or deletes one file. The target of a copy or move is an
@@ -40,6 +46,9 @@ struct FileOperation {
 // target as they were: files are written under a temporary name in the
 // target's folder and renamed into place when complete.
 qint32 fileOperation(FileOperation &operation);
+// The question a deletion asks ("Confirm File Delete"), on its own: true on
+// Yes, or when the flags ask for no confirmation.
+bool confirmDelete(const FileOperation &operation);
 
 // Copies of files at or above this size show the progress dialog.
 constexpr qint64 kProgressThreshold = 4 * 1024 * 1024;
@@ -55,12 +64,16 @@ qint32 removeFile(const QString &path);
 
 // Opening and printing through the desktop. Returns a value above 32 when
 // the request was handed on, otherwise 2 (no such file), 5 (refused: a link
-// with a scheme other than the web's or mail's) or 31 (nothing handles it).
+// with a scheme other than the web's (http, https, ftp) or mail's) or 31 (nothing handles it).
 // Verbs: "open" or empty for the default action, "print". Local documents
 // and internet shortcuts (.url) open with the desktop's opener; printing goes
 // to CUPS for what it prints and to LibreOffice for office documents.
 qint32 execute(QWidget *owner, const QString &verb, const QString &file, const QString &parameters = QString(),
                const QString &directory = QString(), int showCommand = 1);
+// A web address: http, https or ftp, or no scheme at all (an internet
+// shortcut takes that for http); never one holding a line break or another
+// control character.
+bool isWebAddress(const QString &address);
 constexpr qint32 kExecuted = 42;
 constexpr qint32 SE_ERR_FNF = 2;
 constexpr qint32 SE_ERR_ACCESSDENIED = 5;

@@ -24,10 +24,14 @@ QWidget *ownerOr(QWidget *owner)
 
 void showReport(const char *report, Orientation orientation, bool modal, QWidget *owner)
 {
-    if (orientation == Orientation::Landscape)
-        SetLandscape();
-    else if (orientation == Orientation::Portrait)
-        SetPortrait();
+    // The orientation is only a preference: printer settings that cannot be
+    // saved are reported, and the report shows all the same.
+    guarded([orientation] {
+        if (orientation == Orientation::Landscape)
+            SetLandscape();
+        else if (orientation == Orientation::Portrait)
+            SetPortrait();
+    });
     ReportWindow *window = ReportWindow::instance(QString::fromLatin1(report), ownerOr(owner));
     window->showReport(modal);
 }

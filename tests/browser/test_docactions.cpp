@@ -3,6 +3,7 @@
 #include "actionsfixture.h"
 
 #include "browser/docactions.h"
+#include "platform/apperror.h"
 #include "platform/imagelist.h"
 #include "platform/launcher.h"
 #include "platform/shell.h"
@@ -15,6 +16,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <thread>
 
 using namespace testing;
 
@@ -40,6 +45,20 @@ QStringList texts(const QList<ShownMessage> &shown)
     for (const ShownMessage &message : shown)
         list << message.title + QStringLiteral(": ") + message.text;
     return list;
+}
+
+// After a deletion: no row selected, the document commands off until the
+// next click, and a Delete asks for a document.
+void expectNothingSelected(Form2 &form, ListView &list)
+{
+    QVERIFY(!list.selectedItem());
+    for (const char *command : {"mnuDelete", "mnuPopDelete", "mnuOpen", "mnuShowDetails"})
+        QVERIFY2(!form.menuItem(QLatin1String(command))->isEnabled(), command);
+    QVERIFY(!form.Toolbar1()->button(QStringLiteral("btnDelete"))->isEnabled());
+    DeleteSelectedDocument();
+    const QList<ShownMessage> shown = MessageBoxScript::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Select document, please!"));
 }
 
 const QString kConfirm = QStringLiteral("Confirm Deletion");
@@ -198,6 +217,7 @@ private slots:
         QVERIFY(!form->imlstSIcon()->contains(QStringLiteral("stale")));
         QCOMPARE(rowTexts(*form->ListDokSarasas()), (QStringList{"Letter", "Note"}));
         QVERIFY(form->ListSusieti()->isHidden());
+        expectNothingSelected(*form, *form->ListDokSarasas());
     }
 
     void documentWithoutRelatedDocuments_data()
@@ -262,6 +282,8 @@ private slots:
         QCOMPARE(scene.count(QStringLiteral("tbl_Sub_Documents")), 2);
         QCOMPARE(rowTexts(*form->ListDokSarasas()),
                  rowGoes ? (QStringList{"Offer", "Late"}) : (QStringList{"Offer", "Letter", "Late"}));
+        if (rowGoes)
+            expectNothingSelected(*form, *form->ListDokSarasas());
     }
 
     void documentWithoutAFileAsksNamingIt_data() { addProviderRows(); }
@@ -315,6 +337,7 @@ private slots:
                  QStringList{kConfirm + QStringLiteral(": Do you wish to delete \"*_*_*_*\"?")});
         QCOMPARE(scene.count(QStringLiteral("tbl_Sub_Documents")), 0);
         QVERIFY(related.isHidden());
+        expectNothingSelected(*form, related);
     }
 
     void failingDeletionLosesNothingRegistered_data() { addProviderRows(); }
@@ -338,14 +361,158 @@ private slots:
         QCOMPARE(scene.count(QStringLiteral("tbl_Documents")), 3);
         QVERIFY(QFileInfo::exists(scene.offerFile) && QFileInfo::exists(scene.replyFile));
 
-        // Without: the file is not touched when the row cannot go.
+        // Without: the file is not touched when the row cannot go. The
+        // shell's question comes first, before anything is written.
         QVERIFY(clickRow(*form->ListDokSarasas(), rowKey(scene.letter)));
         run(*form, QStringLiteral("mnuDelete"));
         shown = MessageBoxScript::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].text.contains(QLatin1String("refused")), qPrintable(shown[0].text));
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].title, kFileQuestion);
+        QVERIFY2(shown[1].text.contains(QLatin1String("refused")), qPrintable(shown[1].text));
         QCOMPARE(scene.count(QStringLiteral("tbl_Documents")), 3);
         QVERIFY(QFileInfo::exists(scene.letterFile));
+    }
+
+    // Another row names the same file under another spelling: the file
+    // stays, with and without related documents.
+    void sameFileUnderAnotherSpellingStays_data()
+    {
+        addProviderColumn();
+        QTest::addColumn<QString>("spelling");  // of the folder, before "/<name>"
+        QTest::addColumn<bool>("withRelated");
+        for (const QString &p : providers()) {
+            for (const bool withRelated : {false, true}) {
+                const char *what = withRelated ? "with related" : "alone";
+                newProviderRow(p, qPrintable(QStringLiteral("doubled / %1").arg(QLatin1String(what)))) << "%1/" << withRelated;
+                newProviderRow(p, qPrintable(QStringLiteral("sub/.. %1").arg(QLatin1String(what)))) << "%1/agr/.." << withRelated;
+                newProviderRow(p, qPrintable(QStringLiteral("/./ %1").arg(QLatin1String(what)))) << "%1/." << withRelated;
+            }
+        }
+    }
+    void sameFileUnderAnotherSpellingStays()
+    {
+        PM_TEST_REGISTER(reg);
+        QFETCH(QString, spelling);
+        QFETCH(bool, withRelated);
+        Scene scene(reg);
+        QVERIFY(QDir(scene.files.path()).mkdir(QStringLiteral("agr")));
+        const QString file = withRelated ? scene.offerFile : scene.letterFile;
+        const QString other = spelling.arg(scene.files.path()) + QLatin1Char('/') + QFileInfo(file).fileName();
+        reg.db().execute(QStringLiteral("UPDATE tbl_Documents SET RastoKel = ? WHERE RastasID = ") + QString::number(scene.note),
+                         {other});
+        const auto form = scene.openWindow();
+        QVERIFY(form);
+        QVERIFY(clickRow(*form->ListDokSarasas(), rowKey(withRelated ? scene.offer : scene.letter)));
+        MessageBoxScript::queue(vbYes);
+        MessageBoxScript::queue(vbYes);
+        run(*form, QStringLiteral("mnuDelete"));
+        const QList<ShownMessage> shown = MessageBoxScript::takeShown();
+        // Alone: our question for the row only; with related documents: ours,
+        // then the shell's for reply.txt only.
+        QCOMPARE(shown.size(), withRelated ? 2 : 1);
+        QCOMPARE(shown[0].title, kConfirm);
+        if (withRelated)
+            QVERIFY2(shown[1].text.contains(QLatin1String("reply.txt")), qPrintable(shown[1].text));
+        QCOMPARE(scene.count(QStringLiteral("tbl_Documents")), 2);
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(QFileInfo::exists(scene.replyFile), !withRelated);
+    }
+
+    // A file whose name holds "*" or "?" is refused with a message; nothing
+    // is deleted.
+    void wildcardNamesAreRefused_data()
+    {
+        addProviderColumn();
+        QTest::addColumn<bool>("related");  // the name is a related document's
+        for (const QString &p : providers()) {
+            newProviderRow(p, "document") << false;
+            newProviderRow(p, "related document") << true;
+        }
+    }
+    void wildcardNamesAreRefused()
+    {
+        PM_TEST_REGISTER(reg);
+        QFETCH(bool, related);
+        Scene scene(reg);
+        const QString odd = writeFile(scene.files.filePath(QStringLiteral("what*is?.txt")));
+        reg.db().execute(related ? QStringLiteral("UPDATE tbl_Sub_Documents SET SubRastoKelias = ? WHERE SubRastasID = ")
+                                       + QString::number(scene.reply)
+                                 : QStringLiteral("UPDATE tbl_Documents SET RastoKel = ? WHERE RastasID = ")
+                                       + QString::number(scene.letter),
+                         {odd});
+        const auto form = scene.openWindow();
+        QVERIFY(form);
+        QVERIFY(clickRow(*form->ListDokSarasas(), rowKey(related ? scene.offer : scene.letter)));
+        run(*form, QStringLiteral("mnuDelete"));
+        const QList<ShownMessage> shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Unable to delete as requested"));
+        QVERIFY2(shown[0].text.contains(QLatin1String("\"*\" or \"?\"")) && shown[0].text.contains(odd),
+                 qPrintable(shown[0].text));
+        QCOMPARE(scene.count(QStringLiteral("tbl_Documents")), 3);
+        QCOMPARE(scene.count(QStringLiteral("tbl_Sub_Documents")), 2);
+        QVERIFY(QFileInfo::exists(odd) && QFileInfo::exists(scene.offerFile) && QFileInfo::exists(scene.replyFile));
+    }
+
+    // While the shell's "Confirm File Delete" waits for its answer, nothing
+    // of the deletion holds the register: another user can write the row.
+    void fileQuestionHoldsNoTransaction_data() { addProviderRows(); }
+    void fileQuestionHoldsNoTransaction()
+    {
+        PM_TEST_REGISTER(reg);
+        Scene scene(reg);
+        const auto form = scene.openWindow();
+        QVERIFY(form);
+        QVERIFY(clickRow(*form->ListDokSarasas(), rowKey(scene.letter)));
+        MessageBoxScript::end();
+        QString otherUser = QStringLiteral("not tried");
+        QString question;
+        QTimer::singleShot(100, [&] {
+            std::thread other([&] {
+                try {
+                    const Db::Connection db = Db::openSpec(reg.target());
+                    if (reg.isPostgreSQL())
+                        db.execute(QStringLiteral("SET lock_timeout = '1s'"));
+                    db.execute(QStringLiteral("UPDATE tbl_Documents SET DokPastaba = 'seen' WHERE RastasID = ")
+                               + QString::number(scene.letter));
+                    otherUser = QStringLiteral("wrote");
+                } catch (const AppError &error) {
+                    otherUser = error.description();
+                }
+                Db::closeAll();
+            });
+            other.join();
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            question = box->windowTitle();
+            box->button(QMessageBox::Yes)->click();
+        });
+        run(*form, QStringLiteral("mnuDelete"));
+        MessageBoxScript::begin();
+        QCOMPARE(question, kFileQuestion);
+        QCOMPARE(otherUser, QStringLiteral("wrote"));
+        QCOMPARE(scene.count(QStringLiteral("tbl_Documents WHERE RastasID = ") + QString::number(scene.letter)), 0);
+        QVERIFY(!QFileInfo::exists(scene.letterFile));
+    }
+
+    // Print of a type nothing here prints says so and starts nothing.
+    void unprintableTypeIsTold()
+    {
+        TestRegister reg(QStringLiteral("SQLite"));
+        Scene scene(reg);
+        const QString blob = writeFile(scene.files.filePath(QStringLiteral("data.bin")), QByteArray("\x00\x01\x02\xff", 4));
+        reg.db().execute(QStringLiteral("UPDATE tbl_Documents SET RastoKel = ? WHERE RastasID = ") + QString::number(scene.letter),
+                         {blob});
+        const auto form = scene.openWindow();
+        QVERIFY(form);
+        Launcher::Recorder opener;
+        QVERIFY(clickRow(*form->ListDokSarasas(), rowKey(scene.letter)));
+        run(*form, QStringLiteral("mnuPrint"));
+        const QList<ShownMessage> shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Unable to print Document"));
+        QVERIFY(shown[0].text.contains(blob));
+        QVERIFY(opener.started().isEmpty());
     }
 
     void nothingSelectedDeletesNothing_data() { addProviderRows(); }
@@ -391,8 +558,11 @@ private slots:
         const QString key = subCategory ? QStringLiteral("b") + QString::number(scene.privateSub)
                                         : QStringLiteral("a") + QString::number(scene.letters);
         clickNode(tree, key);
-        const QString question = subCategory ? QStringLiteral("Do you wish to delete SubCategory?")
-                                             : QStringLiteral("Do you wish to delete Category and SubCategories?");
+        // The question names what goes: the node clicked, not the one the
+        // pop-up is over.
+        const QString question = subCategory
+                                     ? QStringLiteral("Do you wish to delete SubCategory \"Private\"?")
+                                     : QStringLiteral("Do you wish to delete Category \"Letters\" and its SubCategories?");
 
         MessageBoxScript::queue(vbNo);
         run(*form, QStringLiteral("mnuDeleteCategory"));

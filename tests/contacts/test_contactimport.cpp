@@ -95,6 +95,93 @@ private slots:
         QCOMPARE(items[3].property(QStringLiteral("MobileTelephoneNumber")), QStringLiteral("+370-600-2"));
     }
 
+    // Byte order marks are read past; a card that cannot be read at all is
+    // an item that says why.
+    void encodingsAndUnreadableCards_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("names");       // of the cards read
+        QTest::addColumn<QStringList>("unreadable");  // why the others were not
+        const QByteArray two = card("FN:Ąžuolas\r\n") + card("FN:Second\r\n");
+        const QStringList both = {QStringLiteral("Ąžuolas"), QStringLiteral("Second")};
+        auto utf16 = [&](bool littleEndian) {
+            QByteArray out = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+            for (const QChar c : QString::fromUtf8(two)) {
+                const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+                out.append(littleEndian ? low : high).append(littleEndian ? high : low);
+            }
+            return out;
+        };
+        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF") + two << both << QStringList();
+        QTest::newRow("UTF-16 little-endian") << utf16(true) << both << QStringList();
+        QTest::newRow("UTF-16 big-endian") << utf16(false) << both << QStringList();
+        QTest::newRow("card without its end")
+            << QByteArray("BEGIN:VCARD\r\nFN:Cut\r\n") + card("FN:Whole\r\n") + "BEGIN:VCARD\r\nFN:Last\r\n"
+            << QStringList{QStringLiteral("Whole")}
+            << QStringList{QStringLiteral("the card that begins on line 1 has no end"),
+                           QStringLiteral("the card that begins on line 7 has no end")};
+        QTest::newRow("text that is no card") << QByteArray("hello\r\nworld\r\n") + card("FN:Whole\r\n")
+                                              << QStringList{QStringLiteral("Whole")}
+                                              << QStringList{QStringLiteral("line 1 is not part of a card")};
+    }
+    void encodingsAndUnreadableCards()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, unreadable);
+        QStringList read, why;
+        for (const auto &item : ContactSource::parseVCards(data)) {
+            if (item.unreadable.isEmpty())
+                read << item.property(QStringLiteral("FullName"));
+            else
+                why << item.unreadable;
+        }
+        QCOMPARE(read, names);
+        QCOMPARE(why, unreadable);
+    }
+
+    void anUnreadableCardCountsAsFailed_data() { testing::addProviderRows(); }
+    void anUnreadableCardCountsAsFailed()
+    {
+        PM_TEST_REGISTER(reg);
+        reg.pointOptions();
+        Stores root;
+        root.addCards(QStringLiteral("Personal"), QStringLiteral("1.vcf"),
+                      QByteArray("\xEF\xBB\xBF") + card("FN:First\r\n") + "BEGIN:VCARD\r\nFN:Cut\r\n");
+        MessageBoxScript::queue(vbYes);
+        MessageBoxScript::queue(vbYes);
+        QVERIFY(ImportOutlookData());
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 3);
+        QVERIFY2(shown[1].text.contains(QStringLiteral("1.vcf cannot be read: the card that begins on line 5 has no end")),
+                 qPrintable(shown[1].text));
+        QCOMPARE(shown[1].title, QStringLiteral("Error in ImportOutlookData()"));
+        QCOMPARE(shown[2].text, QStringLiteral("1 contact(s) imported, 1 failed."));
+        QCOMPARE(shown[2].title, QStringLiteral("Import Contacts from vCard files"));
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT FullName FROM tbl_Contacts")).toString(), QStringLiteral("First"));
+        QCOMPARE(count(reg, QStringLiteral("tbl_Contacts")), 1);
+    }
+
+    void aRefusedPhoneCountsItsContactAsFailed_data() { testing::addProviderRows(); }
+    void aRefusedPhoneCountsItsContactAsFailed()
+    {
+        PM_TEST_REGISTER(reg);
+        reg.pointOptions();
+        Stores root;
+        root.addCards(QStringLiteral("Personal"), QStringLiteral("1.vcf"),
+                      card("FN:Phoned\r\nTEL;TYPE=WORK:555\r\n") + card("FN:Plain\r\n"));
+        testing::refuseStatements(reg, QStringLiteral("INSERT"), QStringLiteral("tbl_Phones"));
+        MessageBoxScript::queue(vbYes);
+        MessageBoxScript::queue(vbYes);
+        QVERIFY(ImportOutlookData());
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 3);
+        QVERIFY2(shown[1].text.contains(QStringLiteral("refused")), qPrintable(shown[1].text));
+        QCOMPARE(shown[2].text, QStringLiteral("1 contact(s) imported, 1 failed."));
+        QCOMPARE(count(reg, QStringLiteral("tbl_Contacts")), 2);  // rows are kept as they are written
+        QCOMPARE(count(reg, QStringLiteral("tbl_Phones")), 0);
+    }
+
     void declinedOrMissingStoresImportNothing_data()
     {
         testing::addProviderColumn();
@@ -229,8 +316,9 @@ private slots:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<int>("contacts");
         for (const QString &p : testing::providers()) {
-            testing::newProviderRow(p, "yes goes on") << int(vbYes) << true << QStringLiteral("Contacts successfully imported.") << 2;
-            testing::newProviderRow(p, "no stops") << int(vbNo) << false << QStringLiteral("Contacts did not import.") << 1;
+            // The closing box counts what failed, also when the import went on.
+            testing::newProviderRow(p, "yes goes on") << int(vbYes) << true << QStringLiteral("2 contact(s) imported, 1 failed.") << 2;
+            testing::newProviderRow(p, "no stops") << int(vbNo) << false << QStringLiteral("1 contact(s) imported, 1 failed.") << 1;
         }
     }
     void aFailureAsksWhetherToGoOn()

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -269,24 +270,193 @@ private slots:
         QCOMPARE(reg.db().scalar(QStringLiteral("SELECT Address FROM tbl_Contacts")).toString(), QString(50, QLatin1Char('s')));
     }
 
-    void deleteRemovesTheContactAtOnce_data() { testing::addProviderRows(); }
-    void deleteRemovesTheContactAtOnce()
+    void deleteAsksFirstAndTakesPhonesAndPagesAlong_data() { testing::addProviderRows(); }
+    void deleteAsksFirstAndTakesPhonesAndPagesAlong()
     {
         PM_TEST_REGISTER(reg);
         reg.pointOptions();
-        reg.addContact(QStringLiteral("Adams"));
-        reg.addContact(QStringLiteral("Brown"));
+        const qint32 adams = reg.addContact(QStringLiteral("Adams"));
+        const qint32 brown = reg.addContact(QStringLiteral("Brown"));
+        for (qint32 id : {adams, brown}) {
+            reg.insert(QStringLiteral("tbl_Phones"), {{QStringLiteral("ContactID"), id}, {QStringLiteral("PhoneNumber"), QStringLiteral("1")}});
+            reg.insert(QStringLiteral("tbl_HomePages"), {{QStringLiteral("ContactID"), id}, {QStringLiteral("HomeWWW"), QStringLiteral("a.lt")}});
+        }
+        auto count = [&](const char *table) {
+            return reg.db().scalar(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)).toInt();
+        };
         frmCoresp *book = open();
+        MessageBoxScript::queue(vbNo);
         pressButton(book, QStringLiteral("mnuDelete"));
-        QVERIFY(MessageBoxScript::shown().isEmpty());
+        auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Do you wish to delete contact \"Adams\" with its phones and web pages?"));
+        QCOMPARE(shown[0].title, QStringLiteral("Confirm Deletion"));
+        QCOMPARE(shown[0].style & 0xF, int(vbYesNo));
+        QCOMPARE(count("tbl_Contacts") + count("tbl_Phones") + count("tbl_HomePages"), 6);
+        QCOMPARE(list(book)->count(), 2);
+
+        MessageBoxScript::queue(vbYes);
+        pressButton(book, QStringLiteral("mnuDelete"));
+        QCOMPARE(MessageBoxScript::takeShown().size(), 1);
         QCOMPARE(listTexts(book), QStringList{QStringLiteral("Brown")});
         QCOMPARE(statusText(book), QStringLiteral("1 item(s)"));
         QCOMPARE(field(book, 4)->text(), QStringLiteral("Brown"));
-        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT count(*) FROM tbl_Contacts")).toInt(), 1);
+        // Nothing of Adams stays behind for a later contact to inherit.
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT count(*) FROM tbl_Phones WHERE ContactID <> ") + QString::number(brown)).toInt(), 0);
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT count(*) FROM tbl_HomePages WHERE ContactID <> ") + QString::number(brown)).toInt(), 0);
+        QCOMPARE(count("tbl_Phones") + count("tbl_HomePages"), 2);
+
+        // A delete the register refuses keeps the contact and says so.
+        testing::refuseStatements(reg, QStringLiteral("DELETE"), QStringLiteral("tbl_Contacts"));
+        MessageBoxScript::queue(vbYes);
         pressButton(book, QStringLiteral("mnuDelete"));
-        pressButton(book, QStringLiteral("mnuDelete"));  // no current contact: nothing
-        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT count(*) FROM tbl_Contacts")).toInt(), 0);
+        shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[1].text.contains(QStringLiteral("refused")), qPrintable(shown[1].text));
+        QCOMPARE(count("tbl_Contacts"), 1);
+        QCOMPARE(listTexts(book), QStringList{QStringLiteral("Brown")});
+    }
+
+    void emptyListDeletesNothing_data() { testing::addProviderRows(); }
+    void emptyListDeletesNothing()
+    {
+        PM_TEST_REGISTER(reg);
+        reg.pointOptions();
+        frmCoresp *book = open();
+        pressButton(book, QStringLiteral("mnuDelete"));
         QVERIFY(MessageBoxScript::shown().isEmpty());
+    }
+
+    // Edits of rows already stored, in any cell, are written like new rows:
+    // on closing without a question, and on leaving the contact after it.
+    void editsOfStoredGridRowsAreWritten_data()
+    {
+        testing::addProviderColumn();
+        QTest::addColumn<bool>("byClosing");
+        for (const QString &p : testing::providers()) {
+            testing::newProviderRow(p, "closing") << true;
+            testing::newProviderRow(p, "another contact") << false;
+        }
+    }
+    void editsOfStoredGridRowsAreWritten()
+    {
+        PM_TEST_REGISTER(reg);
+        reg.pointOptions();
+        QFETCH(bool, byClosing);
+        const qint32 adams = reg.addContact(QStringLiteral("Adams"));
+        reg.addContact(QStringLiteral("Brown"));
+        auto phone = [&](const char *name, const char *number) {
+            reg.insert(QStringLiteral("tbl_Phones"), {{QStringLiteral("ContactID"), adams},
+                                                      {QStringLiteral("PhoneName"), QLatin1String(name)},
+                                                      {QStringLiteral("PhoneNumber"), QLatin1String(number)}});
+        };
+        phone("Work", "555");
+        phone("Home", "556");
+        reg.insert(QStringLiteral("tbl_HomePages"), {{QStringLiteral("ContactID"), adams},
+                                                     {QStringLiteral("Description"), QStringLiteral("Shop")},
+                                                     {QStringLiteral("HomeWWW"), QStringLiteral("shop.lt")}});
+        frmCoresp *book = open();
+        auto *phones = control<QTableView>(book, QStringLiteral("grdDataGrid"));
+        auto *pages = control<QTableView>(book, QStringLiteral("dgrHP"));
+        typeInCell(phones, 0, 3, QStringLiteral("777"));
+        typeInCell(phones, 1, 2, QStringLiteral("Mobile"));
+        typeInCell(pages, 0, 2, QStringLiteral("Store"));
+        // The last cell is still being typed in when the user leaves.
+        const QModelIndex cell = pages->model()->index(0, 3);
+        pages->setCurrentIndex(cell);
+        pages->edit(cell);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("shop.lt/x"));
+        if (byClosing) {
+            book->close();
+            QVERIFY(MessageBoxScript::shown().isEmpty());
+            QTRY_VERIFY(!frmCoresp::exists());
+        } else {
+            MessageBoxScript::queue(vbYes);
+            clickRow(book, 2);
+            const auto shown = MessageBoxScript::takeShown();
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0].title, QStringLiteral("Saving Contact Changes"));
+            QCOMPARE(field(book, 4)->text(), QStringLiteral("Brown"));
+        }
+        QSqlQuery q = reg.db().query(QStringLiteral("SELECT PhoneName, PhoneNumber FROM tbl_Phones ORDER BY PhoneID"));
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString() + QStringLiteral(" ") + q.value(1).toString();
+        QCOMPARE(rows, (QStringList{QStringLiteral("Work 777"), QStringLiteral("Mobile 556")}));
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT Description || ' ' || HomeWWW FROM tbl_HomePages")).toString(),
+                 QStringLiteral("Store shop.lt/x"));
+    }
+
+    void refusedGridWriteKeepsTheEdits_data() { testing::addProviderRows(); }
+    void refusedGridWriteKeepsTheEdits()
+    {
+        PM_TEST_REGISTER(reg);
+        reg.pointOptions();
+        const qint32 adams = reg.addContact(QStringLiteral("Adams"));
+        reg.insert(QStringLiteral("tbl_Phones"), {{QStringLiteral("ContactID"), adams}, {QStringLiteral("PhoneNumber"), QStringLiteral("555")}});
+        testing::refuseStatements(reg, QStringLiteral("UPDATE"), QStringLiteral("tbl_Phones"));
+        frmCoresp *book = open();
+        auto *phones = control<QTableView>(book, QStringLiteral("grdDataGrid"));
+        typeInCell(phones, 0, 3, QStringLiteral("777"));
+        typeInCell(phones, 1, 3, QStringLiteral("888"));  // a new row, too
+        book->close();
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QStringLiteral("refused")), qPrintable(shown[0].text));
+        QVERIFY(frmCoresp::exists() && book->isVisible());
+        // Nothing written, nothing typed lost.
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT count(*) FROM tbl_Phones")).toInt(), 1);
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT PhoneNumber FROM tbl_Phones")).toString(), QStringLiteral("555"));
+        QCOMPARE(phones->model()->index(0, 3).data().toString(), QStringLiteral("777"));
+        QCOMPARE(phones->model()->index(1, 3).data().toString(), QStringLiteral("888"));
+        QCOMPARE(phones->model()->rowCount(), 3);  // and the new-row line below
+
+        // Once the register takes it, closing writes both.
+        reg.db().execute(reg.isPostgreSQL() ? QStringLiteral("DROP TRIGGER IF EXISTS refuse_update_tbl_phones ON tbl_Phones")
+                                            : QStringLiteral("DROP TRIGGER IF EXISTS refuse_update_tbl_phones"));
+        book->close();
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+        QTRY_VERIFY(!frmCoresp::exists());
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT count(*) FROM tbl_Phones WHERE PhoneNumber IN ('777', '888')")).toInt(), 2);
+    }
+
+    void letterButtonAsksFirst_data()
+    {
+        testing::addProviderColumn();
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QString>("shownCity");
+        for (const QString &p : testing::providers()) {
+            testing::newProviderRow(p, "yes saves") << int(vbYes) << QStringLiteral("Vilnius-2") << QStringLiteral("Brown") << QString();
+            testing::newProviderRow(p, "no drops") << int(vbNo) << QStringLiteral("Vilnius") << QStringLiteral("Brown") << QString();
+            testing::newProviderRow(p, "cancel stays") << int(vbCancel) << QStringLiteral("Vilnius") << QStringLiteral("Adams")
+                                                       << QStringLiteral("Vilnius-2");
+        }
+    }
+    void letterButtonAsksFirst()
+    {
+        PM_TEST_REGISTER(reg);
+        reg.pointOptions();
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        QFETCH(QString, shownName);
+        QFETCH(QString, shownCity);
+        const qint32 adams = reg.addContact(QStringLiteral("Adams"), {{QStringLiteral("City"), QStringLiteral("Vilnius")}});
+        reg.addContact(QStringLiteral("Brown"));
+        frmCoresp *book = open();
+        QTest::keyClicks(field(book, 6), QStringLiteral("-2"));
+        MessageBoxScript::queue(answer);
+        clickLetter(book, 1);  // B
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Do you want to save changes you made to Contact?"));
+        QCOMPARE(shown[0].title, QStringLiteral("Saving Contact Changes"));
+        QCOMPARE(shown[0].style, int(vbYesNoCancel | vbQuestion));
+        QCOMPARE(field(book, 4)->text(), shownName);
+        QCOMPARE(field(book, 6)->text(), shownCity);
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT City FROM tbl_Contacts WHERE ContactID = ") + QString::number(adams)).toString(),
+                 stored);
     }
 
     void gridRowsFeedTheDialAndBrowseBoxes_data() { testing::addProviderRows(); }
@@ -329,6 +499,49 @@ private slots:
         QCOMPARE(recorder.started().size(), 1);
         QCOMPARE(recorder.started()[0].program, QStringLiteral("xdg-open"));
         QCOMPARE(recorder.started()[0].arguments, QStringList{QStringLiteral("http://www.example.org/a")});
+        QVERIFY(!QFile::exists(AppFolders::dataFolder() + QStringLiteral("temp.url")));
+    }
+
+    void browseOpensOnlyWebAddresses_data()
+    {
+        testing::addProviderColumn();
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("opened");  // empty: refused
+        for (const QString &p : testing::providers()) {
+            testing::newProviderRow(p, "http") << QStringLiteral("http://example.org/a") << QStringLiteral("http://example.org/a");
+            testing::newProviderRow(p, "https") << QStringLiteral("HTTPS://example.org") << QStringLiteral("https://example.org");
+            testing::newProviderRow(p, "ftp") << QStringLiteral("ftp://ftp.example.org/pub") << QStringLiteral("ftp://ftp.example.org/pub");
+            testing::newProviderRow(p, "file") << QStringLiteral("file:///etc/passwd") << QString();
+            testing::newProviderRow(p, "script") << QStringLiteral("javascript:alert(1)") << QString();
+            testing::newProviderRow(p, "mail") << QStringLiteral("mailto:a@b.lt") << QString();
+            testing::newProviderRow(p, "line break") << QStringLiteral("http://example.org\nfile:///etc/passwd") << QString();
+        }
+    }
+    void browseOpensOnlyWebAddresses()
+    {
+        PM_TEST_REGISTER(reg);
+        reg.pointOptions();
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        const qint32 adams = reg.addContact(QStringLiteral("Adams"));
+        reg.insert(QStringLiteral("tbl_HomePages"), {{QStringLiteral("ContactID"), adams}, {QStringLiteral("HomeWWW"), typed}});
+        frmCoresp *book = open();
+        auto *pages = control<QTableView>(book, QStringLiteral("dgrHP"));
+        pages->setCurrentIndex(pages->model()->index(0, 2));
+        QCOMPARE(control<QLineEdit>(book, QStringLiteral("txtURL"))->text(), typed);
+        Launcher::Recorder recorder;
+        pressButton(book, QStringLiteral("mnuInternet"));
+        const auto shown = MessageBoxScript::takeShown();
+        if (opened.isEmpty()) {
+            QVERIFY(recorder.started().isEmpty());
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0].text, QStringLiteral("The address \"%1\" is not a web address (http, https or ftp) "
+                                                   "and was not opened.").arg(typed));
+        } else {
+            QVERIFY(shown.isEmpty());
+            QCOMPARE(recorder.started().size(), 1);
+            QCOMPARE(recorder.started()[0].arguments, QStringList{opened});
+        }
         QVERIFY(!QFile::exists(AppFolders::dataFolder() + QStringLiteral("temp.url")));
     }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -200,6 +201,82 @@ private slots:
         QCOMPARE(q.value(0).toString(), QStringLiteral("Shop"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("https://example.org/shop"));
         QVERIFY(!q.next());
+    }
+
+    // A contact the register refuses: Add Phone and Add URL stop after the
+    // failure, and no web page or phone is ever written without it.
+    void addStopsWhenTheContactCannotBeSaved_data() { testing::addProviderRows(); }
+    void addStopsWhenTheContactCannotBeSaved()
+    {
+        PM_TEST_REGISTER(reg);
+        reg.pointOptions();
+        testing::refuseStatements(reg, QStringLiteral("INSERT"), QStringLiteral("tbl_Contacts"));
+        frmCorr *dialog = open();
+        QTest::keyClicks(control<QLineEdit>(dialog, "txtFields(4)"), QStringLiteral("Bea Brown"));
+        auto *pages = control<QTableView>(dialog, "grdHomePages");
+        auto *phones = control<QTableView>(dialog, "grdDataGrid");
+        for (const char *button : {"cmdAddURL", "cmdAddPhone"}) {
+            QTest::mouseClick(control<QPushButton>(dialog, button), Qt::LeftButton);
+            const auto shown = MessageBoxScript::takeShown();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].text.contains(QStringLiteral("refused")), qPrintable(shown[0].text));
+        }
+        QCOMPARE(pages->model()->rowCount(), 0);  // no new-row line opened
+        QCOMPARE(phones->model()->rowCount(), 0);
+        QVERIFY(control<QLineEdit>(dialog, "txtFields(0)")->text().isEmpty());
+        QCOMPARE(control<QLineEdit>(dialog, "txtFields(4)")->text(), QStringLiteral("Bea Brown"));
+
+        // Once the register takes it, Add URL and OK write the page with its contact.
+        reg.db().execute(reg.isPostgreSQL() ? QStringLiteral("DROP TRIGGER refuse_insert_tbl_contacts ON tbl_Contacts")
+                                            : QStringLiteral("DROP TRIGGER refuse_insert_tbl_contacts"));
+        QTest::mouseClick(control<QPushButton>(dialog, "cmdAddURL"), Qt::LeftButton);
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != pages);
+        QTest::keyClicks(editor, QStringLiteral("Shop"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::mouseClick(control<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        QTRY_VERIFY(!frmCorr::exists());
+        QCOMPARE(count(reg, QStringLiteral("tbl_Contacts")), 1);
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT count(*) FROM tbl_HomePages WHERE ContactID IS NULL")).toInt(), 0);
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT tbl_Contacts.FullName FROM tbl_HomePages INNER JOIN tbl_Contacts "
+                                                "ON tbl_Contacts.ContactID = tbl_HomePages.ContactID")).toString(),
+                 QStringLiteral("Bea Brown"));
+    }
+
+    void refusedOkKeepsTheTypedRows_data() { testing::addProviderRows(); }
+    void refusedOkKeepsTheTypedRows()
+    {
+        PM_TEST_REGISTER(reg);
+        reg.pointOptions();
+        frmCorr *dialog = open();
+        QTest::keyClicks(control<QLineEdit>(dialog, "txtFields(4)"), QStringLiteral("Bea Brown"));
+        auto *phones = control<QTableView>(dialog, "grdDataGrid");
+        QTest::mouseClick(control<QPushButton>(dialog, "cmdAddPhone"), Qt::LeftButton);
+        typeInCell(phones, 0, 3, QStringLiteral("555"));
+        QTest::mouseClick(control<QPushButton>(dialog, "cmdAddURL"), Qt::LeftButton);
+        typeInCell(control<QTableView>(dialog, "grdHomePages"), 0, 3, QStringLiteral("shop.lt"));
+        testing::refuseStatements(reg, QStringLiteral("INSERT"), QStringLiteral("tbl_HomePages"));
+        QTest::mouseClick(control<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QStringLiteral("refused")), qPrintable(shown[0].text));
+        QVERIFY(frmCorr::exists());
+        QCOMPARE(count(reg, QStringLiteral("tbl_Phones")), 1);  // written by Add URL's save
+        QCOMPARE(count(reg, QStringLiteral("tbl_HomePages")), 0);
+        QCOMPARE(phones->model()->index(0, 3).data().toString(), QStringLiteral("555"));
+        QCOMPARE(control<QTableView>(dialog, "grdHomePages")->model()->index(0, 3).data().toString(), QStringLiteral("shop.lt"));
+
+        reg.db().execute(reg.isPostgreSQL() ? QStringLiteral("DROP TRIGGER refuse_insert_tbl_homepages ON tbl_HomePages")
+                                            : QStringLiteral("DROP TRIGGER refuse_insert_tbl_homepages"));
+        QTest::mouseClick(control<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        QTRY_VERIFY(!frmCorr::exists());
+        const QString contact = reg.db().scalar(QStringLiteral("SELECT ContactID FROM tbl_Contacts")).toString();
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT PhoneNumber FROM tbl_Phones WHERE ContactID = ") + contact).toString(),
+                 QStringLiteral("555"));
+        QCOMPARE(count(reg, QStringLiteral("tbl_Phones")), 1);
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT HomeWWW FROM tbl_HomePages WHERE ContactID = ") + contact).toString(),
+                 QStringLiteral("shop.lt"));
     }
 
     void enterInAFieldMovesOnWithoutBreakingLines_data() { testing::addProviderRows(); }

@@ -120,12 +120,15 @@ private slots:
         QCOMPARE(error.number(), Db::kDbConflictError);
         QCOMPARE(reminders(reg.db()), before);
         QVERIFY(table.insertedKeys().isEmpty());
-        // The table shows the register as it is now; a new batch goes through.
-        QCOMPARE(table.rowCount(), before.size());
+        // The table shows the register as it is now, and the row typed, still
+        // unsent; a new batch goes through.
+        QCOMPARE(table.rowCount(), before.size() + 1);
+        QCOMPARE(table.data(table.index(before.size(), table.fieldIndex(QStringLiteral("TicklerText")))).toString(),
+                 QStringLiteral("added"));
         QVERIFY(table.insertRow(table.rowCount()));
         set(table, table.rowCount() - 1, QStringLiteral("TicklerText"), QStringLiteral("again"));
         table.submitBatch();
-        QCOMPARE(reminders(reg.db()).size(), before.size() + 1);
+        QCOMPARE(reminders(reg.db()).size(), before.size() + 2);
     }
 
     void refusedStatementWritesNothing_data() { testing::addProviderRows(); }
@@ -146,6 +149,17 @@ private slots:
         QCOMPARE(error.number(), Db::kDbStatementError);
         QVERIFY(!error.description().isEmpty());
         QCOMPARE(reg.db().scalar(QStringLiteral("SELECT count(*) FROM tbl_Document_Categories")).toInt(), 1);
+        // Both typed rows are still there, unsent, the one that went first
+        // included; mended, the batch goes in.
+        QCOMPARE(table.rowCount(), 3);
+        QCOMPARE(table.data(table.index(1, table.fieldIndex(QStringLiteral("DokKategorija")))).toString(),
+                 QStringLiteral("Orders"));
+        QVERIFY(table.isDirty(table.index(1, table.fieldIndex(QStringLiteral("DokKategorija")))));
+        set(table, 2, QStringLiteral("Mnemonic"), QStringLiteral("BIL"));
+        table.submitBatch();
+        QCOMPARE(reg.db().scalar(QStringLiteral("SELECT count(*) FROM tbl_Document_Categories")).toInt(), 3);
+        QCOMPARE(table.rowCount(), 3);
+        QVERIFY(!table.isDirty());
     }
 
     void refusedReadingRaises_data() { testing::addProviderRows(); }

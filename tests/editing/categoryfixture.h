@@ -81,6 +81,20 @@ inline QString text(QAbstractItemView *grid, int row, int column)
     return grid->model()->index(row, column).data().toString();
 }
 
+// Types as the user does, each key to whatever has the focus.
+inline void typeAtFocus(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+// Lets the register take subcategory rows again.
+inline void dropRefusal(const testing::TestRegister &reg, const QString &name)
+{
+    reg.db().execute(reg.isPostgreSQL() ? QStringLiteral("DROP TRIGGER %1 ON tbl_Sub_Categories").arg(name)
+                                        : QStringLiteral("DROP TRIGGER %1").arg(name));
+}
+
 inline int count(const testing::TestRegister &reg, const QString &sql) { return reg.db().scalar(sql).toInt(); }
 
 inline QString value(const testing::TestRegister &reg, const QString &sql)

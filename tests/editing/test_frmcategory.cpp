@@ -280,23 +280,38 @@ private slots:
         QCOMPARE(subValue(reg, "DokSubKategorija", f.outbox), QStringLiteral("Outbox"));
     }
 
-    void deleteSubCategoryAtOnce_data() { testing::addProviderRows(); }
-    void deleteSubCategoryAtOnce()
+    void deleteSubCategoryAsksFirst_data() { testing::addProviderRows(); }
+    void deleteSubCategoryAsksFirst()
     {
         PM_TEST_REGISTER(reg);
         const Letters f = letters(reg);
         frmCategory *dialog = open();
         QTableView *view = grid(dialog);
         view->setCurrentIndex(cell(view, rowOf(view, QStringLiteral("Outbox")), 2));
+        // No deletes nothing.
+        MessageBoxScript::queue(vbNo);
         click(dialog, "cmdDelete");
+        auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Do you wish to delete SubCategory \"Outbox\"?"));
+        QCOMPARE(shown[0].title, QStringLiteral("Confirm Deletion"));
+        QCOMPARE(shown[0].style, int(vbYesNo | vbExclamation));
+        QCOMPARE(count(reg, QStringLiteral("SELECT count(*) FROM tbl_Sub_Categories WHERE SubKategID = %1").arg(f.outbox)), 1);
+        QCOMPARE(view->model()->rowCount(), 2);
+
+        MessageBoxScript::queue(vbYes);
+        click(dialog, "cmdDelete");
+        QCOMPARE(MessageBoxScript::takeShown().size(), 1);
         QCOMPARE(count(reg, QStringLiteral("SELECT count(*) FROM tbl_Sub_Categories WHERE SubKategID = %1").arg(f.outbox)), 0);
         QCOMPARE(view->model()->rowCount(), 1);
         QCOMPARE(text(view, view->currentIndex().row(), 2), QStringLiteral("Inbox"));
+        MessageBoxScript::queue(vbYes);
         click(dialog, "cmdDelete");
+        QCOMPARE(MessageBoxScript::takeShown()[0].text, QStringLiteral("Do you wish to delete SubCategory \"Inbox\"?"));
         QCOMPARE(view->model()->rowCount(), 0);
         // Nothing left to delete: the data layer's message, nothing changed.
         click(dialog, "cmdDelete");
-        const auto shown = MessageBoxScript::takeShown();
+        shown = MessageBoxScript::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
                                                "Requested operation requires a current record."));
@@ -304,6 +319,116 @@ private slots:
         QTRY_VERIFY(!frmCategory::exists());
         QCOMPARE(count(reg, QStringLiteral("SELECT count(*) FROM tbl_Sub_Categories WHERE KategID = %1").arg(f.category)), 0);
         QCOMPARE(count(reg, QStringLiteral("SELECT count(*) FROM tbl_Sub_Categories")), 1);
+    }
+
+    // A deletion the register refuses keeps the row in the grid.
+    void refusedDeletionKeepsTheRow_data() { testing::addProviderRows(); }
+    void refusedDeletionKeepsTheRow()
+    {
+        PM_TEST_REGISTER(reg);
+        const Letters f = letters(reg);
+        testing::refuseStatements(reg, QStringLiteral("DELETE"), QStringLiteral("tbl_Sub_Categories"));
+        frmCategory *dialog = open();
+        QTableView *view = grid(dialog);
+        view->setCurrentIndex(cell(view, rowOf(view, QStringLiteral("Outbox")), 2));
+        MessageBoxScript::queue(vbYes);
+        click(dialog, "cmdDelete");
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[1].text.contains(QLatin1String("refused")), qPrintable(shown[1].text));
+        QCOMPARE(view->model()->rowCount(), 2);
+        // Not pending either: OK sends nothing.
+        click(dialog, "cmdClose");
+        QVERIFY(MessageBoxScript::takeShown().isEmpty());
+        QTRY_VERIFY(!frmCategory::exists());
+        QCOMPARE(count(reg, QStringLiteral("SELECT count(*) FROM tbl_Sub_Categories WHERE SubKategID = %1").arg(f.outbox)), 1);
+    }
+
+    // Text typed at once after Add New SubCategory goes into the new row's
+    // title; saves the register refuses (OK, Add New SubCategory, leaving the
+    // row) keep the typed row in the grid, and a later OK stores it.
+    void failedSavesKeepTypedRows_data() { testing::addProviderRows(); }
+    void failedSavesKeepTypedRows()
+    {
+        PM_TEST_REGISTER(reg);
+        const Letters f = letters(reg);
+        testing::refuseStatements(reg, QStringLiteral("INSERT"), QStringLiteral("tbl_Sub_Categories"));
+        frmCategory *dialog = open();
+        QTableView *view = grid(dialog);
+        click(dialog, "cmdAdd");
+        QCOMPARE(QApplication::focusWidget(), view);
+        QCOMPARE(view->currentIndex().column(), SubCategoryColumn);
+        typeAtFocus(QStringLiteral("Drafts"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();  // the view takes the edit after the key
+        const int drafts = rowOf(view, QStringLiteral("Drafts"));
+        QVERIFY(drafts >= 0);
+
+        const auto refusedOnce = [&](const char *what) {
+            const auto shown = MessageBoxScript::takeShown();
+            QVERIFY2(shown.size() == 1, what);
+            QVERIFY2(shown[0].text.contains(QLatin1String("refused")), qPrintable(shown[0].text));
+            QVERIFY(frmCategory::exists());
+            QCOMPARE(rowOf(view, QStringLiteral("Drafts")), drafts);
+            QCOMPARE(count(reg, QStringLiteral("SELECT count(*) FROM tbl_Sub_Categories WHERE KategID = %1").arg(f.category)), 2);
+        };
+        click(dialog, "cmdClose");
+        refusedOnce("OK");
+        view->setCurrentIndex(cell(view, rowOf(view, QStringLiteral("Inbox")), 2));
+        refusedOnce("leaving the row");
+        click(dialog, "cmdAdd");
+        refusedOnce("Add New SubCategory");
+
+        dropRefusal(reg, QStringLiteral("refuse_insert_tbl_sub_categories"));
+        click(dialog, "cmdClose");
+        QVERIFY(MessageBoxScript::takeShown().isEmpty());
+        QTRY_VERIFY(!frmCategory::exists());
+        QCOMPARE(count(reg, QStringLiteral("SELECT count(*) FROM tbl_Sub_Categories WHERE KategID = %1 AND DokSubKategorija = 'Drafts'")
+                                .arg(f.category)),
+                 1);
+    }
+
+    // The register refuses the batch only at its commit, after the grid's
+    // rows went in: the rows typed are pending again, the boxes keep theirs.
+    void refusalAtCommitKeepsTheGrid_data() { testing::addProviderRows(); }
+    void refusalAtCommitKeepsTheGrid()
+    {
+        PM_TEST_REGISTER(reg);
+        if (!reg.isPostgreSQL())
+            QSKIP("a refusal at commit takes a deferred trigger, which SQLite has not");
+        const Letters f = letters(reg);
+        reg.db().execute(QStringLiteral("CREATE FUNCTION refuse_at_commit() RETURNS trigger AS $$ BEGIN "
+                                        "RAISE EXCEPTION 'refused at commit'; END $$ LANGUAGE plpgsql"));
+        reg.db().execute(QStringLiteral("CREATE CONSTRAINT TRIGGER refuse_at_commit AFTER INSERT ON tbl_Sub_Categories "
+                                        "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION refuse_at_commit()"));
+        frmCategory *dialog = open();
+        QTableView *view = grid(dialog);
+        QTest::keyClicks(box(dialog, 1), QStringLiteral(" and notes"));
+        click(dialog, "cmdAdd");
+        typeAtFocus(QStringLiteral("Drafts"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+        click(dialog, "cmdClose");
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QLatin1String("refused at commit")), qPrintable(shown[0].text));
+        QVERIFY(frmCategory::exists());
+        QVERIFY(rowOf(view, QStringLiteral("Drafts")) >= 0);
+        QCOMPARE(box(dialog, 1)->text(), QStringLiteral("Letters and notes"));
+        QCOMPARE(value(reg, QStringLiteral("SELECT DokKategorija FROM tbl_Document_Categories WHERE KategID = %1").arg(f.category)),
+                 QStringLiteral("Letters"));
+        QCOMPARE(count(reg, QStringLiteral("SELECT count(*) FROM tbl_Sub_Categories WHERE KategID = %1").arg(f.category)), 2);
+
+        reg.db().execute(QStringLiteral("DROP TRIGGER refuse_at_commit ON tbl_Sub_Categories"));
+        click(dialog, "cmdClose");
+        QVERIFY(MessageBoxScript::takeShown().isEmpty());
+        QTRY_VERIFY(!frmCategory::exists());
+        QCOMPARE(value(reg, QStringLiteral("SELECT DokKategorija FROM tbl_Document_Categories WHERE KategID = %1").arg(f.category)),
+                 QStringLiteral("Letters and notes"));
+        QCOMPARE(count(reg, QStringLiteral("SELECT count(*) FROM tbl_Sub_Categories WHERE KategID = %1 AND DokSubKategorija = 'Drafts'")
+                                .arg(f.category)),
+                 1);
     }
 
     void gridDoubleClick_data() { testing::addProviderRows(); }

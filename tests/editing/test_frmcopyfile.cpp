@@ -2,6 +2,7 @@
 #include "support/providers.h"
 #include "support/testmain.h"
 
+#include "core/database.h"
 #include "core/options.h"
 #include "core/selection.h"
 #include "editing/frmcopyfile.h"
@@ -15,8 +16,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 // The Copy/Move File dialog, driven as a user would, over both register engines.
 class FrmCopyFileTest : public QObject
@@ -299,6 +304,132 @@ private slots:
         QVERIFY2(message.contains(QLatin1String("refused")), qPrintable(message));
         QCOMPARE(stored(reg, QStringLiteral("SELECT RastoKel FROM tbl_Documents")), file);
         QCOMPARE(stored(reg, QStringLiteral("SELECT SubRastoKelias FROM tbl_Sub_Documents")), file);
+    }
+
+    static QStringList hiddenIn(const QString &path)
+    {
+        return QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral(".O'Brien"));
+    }
+
+    // A move onto a file of the same name: Yes to the shell's question. The
+    // file replaced is gone only once the register names the moved one; when
+    // the register refuses, both files are back where they were.
+    void replacedFileComesBack_data()
+    {
+        testing::addProviderColumn();
+        QTest::addColumn<bool>("refused");
+        for (const QString &p : testing::providers()) {
+            testing::newProviderRow(p, "stored") << false;
+            testing::newProviderRow(p, "refused") << true;
+        }
+    }
+    void replacedFileComesBack()
+    {
+        PM_TEST_REGISTER(reg);
+        QFETCH(bool, refused);
+        const QString file = makeFile();
+        const qint32 document = reg.addDocument({{"DokAntraste", "Letter"}, {"RastoKel", file}});
+        if (refused)
+            testing::refuseStatements(reg, QStringLiteral("UPDATE"), QStringLiteral("tbl_Documents"));
+        pick(QStringLiteral("ListDokSarasas"), file, document, 0);
+        const QString to = folder(QStringLiteral("to"));
+        const QString standing = to + QStringLiteral("/O'Brien letter.txt");
+        QVERIFY(testing::writeFile(standing, "the one standing there"));
+
+        frmCopyFile *dialog = open();
+        control<QLineEdit>(dialog, "txtDestination")->setText(to);
+        MessageBoxScript::queue(vbYes);
+        click(dialog, "cmdMove");
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), refused ? 2 : 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Confirm File Replace"));
+        QVERIFY(hiddenIn(to).isEmpty());
+        if (refused) {
+            QVERIFY2(shown[1].text.contains(QLatin1String("refused")), qPrintable(shown[1].text));
+            QCOMPARE(testing::readFile(file), QByteArray("hello world"));
+            QCOMPARE(testing::readFile(standing), QByteArray("the one standing there"));
+            QCOMPARE(stored(reg, QStringLiteral("SELECT RastoKel FROM tbl_Documents")), file);
+            QCOMPARE(text(dialog, "txtPathNow"), file);
+        } else {
+            QVERIFY(!QFileInfo::exists(file));
+            QCOMPARE(testing::readFile(standing), QByteArray("hello world"));
+            QCOMPARE(stored(reg, QStringLiteral("SELECT RastoKel FROM tbl_Documents")), standing);
+        }
+    }
+
+    // A folder named like the file stands in the destination: the file goes
+    // into it, and the row, the selection and the location line say so.
+    void folderNamedLikeTheFile_data() { testing::addProviderRows(); }
+    void folderNamedLikeTheFile()
+    {
+        PM_TEST_REGISTER(reg);
+        const QString file = makeFile();
+        const qint32 document = reg.addDocument({{"DokAntraste", "Letter"}, {"RastoKel", file}});
+        pick(QStringLiteral("ListDokSarasas"), file, document, 0);
+        const QString to = folder(QStringLiteral("to"));
+        const QString named = folder(QStringLiteral("to/O'Brien letter.txt"));
+        frmCopyFile *dialog = open();
+        // Typed with a trailing "/": the path stored has one "/" between.
+        control<QLineEdit>(dialog, "txtDestination")->setText(to + QLatin1Char('/'));
+        click(dialog, "cmdMove");
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+        const QString moved = named + QStringLiteral("/O'Brien letter.txt");
+        QCOMPARE(testing::readFile(moved), QByteArray("hello world"));
+        QCOMPARE(stored(reg, QStringLiteral("SELECT RastoKel FROM tbl_Documents")), moved);
+        QCOMPARE(gsDocFilePath, moved);
+        QCOMPARE(text(dialog, "txtPathNow"), moved);
+    }
+
+    // The register refuses the new path and the file cannot go back (its old
+    // folder has become a file meanwhile, while another user held the
+    // register): the message says where the file is and what the register
+    // still names; the selection follows the file.
+    void fileThatCannotGoBackIsNamed_data() { testing::addProviderRows(); }
+    void fileThatCannotGoBackIsNamed()
+    {
+        PM_TEST_REGISTER(reg);
+        const QString file = makeFile();
+        const QString from = QFileInfo(file).absolutePath();
+        const qint32 document = reg.addDocument({{"DokAntraste", "Letter"}, {"RastoKel", file}});
+        testing::refuseStatements(reg, QStringLiteral("UPDATE"), QStringLiteral("tbl_Documents"));
+        pick(QStringLiteral("ListDokSarasas"), file, document, 0);
+        const QString to = folder(QStringLiteral("to"));
+        const QString moved = to + QStringLiteral("/O'Brien letter.txt");
+
+        std::atomic<bool> holding{false};
+        std::thread other([&] {
+            {
+                const Db::Connection db = Db::openSpec(reg.target());
+                Db::Transaction hold(db);
+                if (reg.isPostgreSQL())
+                    db.query(QStringLiteral("SELECT RastasID FROM tbl_Documents FOR UPDATE"));
+                else
+                    db.execute(QStringLiteral("INSERT INTO tbl_Contacts (FullName) VALUES ('holder')"));
+                holding = true;
+                const QDeadlineTimer deadline(4000);
+                while (!QFileInfo::exists(moved) && !deadline.hasExpired())
+                    QThread::msleep(5);
+                QDir().rename(from, from + QStringLiteral(".gone"));
+                testing::writeFile(from, "in the way");
+            }
+            Db::closeAll();
+        });
+        while (!holding)
+            QThread::msleep(1);
+        frmCopyFile *dialog = open();
+        control<QLineEdit>(dialog, "txtDestination")->setText(to);
+        click(dialog, "cmdMove");
+        other.join();
+
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(moved) && shown[0].text.contains(file)
+                     && shown[0].text.contains(QLatin1String("still names")) && shown[0].text.contains(QLatin1String("refused")),
+                 qPrintable(shown[0].text));
+        QCOMPARE(testing::readFile(moved), QByteArray("hello world"));
+        QCOMPARE(stored(reg, QStringLiteral("SELECT RastoKel FROM tbl_Documents")), file);
+        QCOMPARE(gsDocFilePath, moved);
+        QCOMPARE(text(dialog, "txtPathNow"), moved);
     }
 
     void unreachableRegisterAfterTheMoveIsReported()

@@ -334,6 +334,37 @@ private slots:
         QCOMPARE(document(reg).value(QStringLiteral("DokPastaba")).toString(), stored);
     }
 
+    // Yes at the close box's question, and the register refuses the save:
+    // the dialog stays with the edit pending and the failure shown; No then
+    // closes it without writing.
+    void closeBoxWhenTheSaveFails_data() { testing::addProviderRows(); }
+    void closeBoxWhenTheSaveFails()
+    {
+        PM_TEST_REGISTER(reg);
+        fill(reg);
+        testing::refuseStatements(reg, QStringLiteral("UPDATE"), QStringLiteral("tbl_Documents"));
+        open();
+        box(7)->setText(QStringLiteral("Contract 13"));
+        MessageBoxScript::queue(vbYes);
+        QVERIFY(!frmNew::instance()->close());
+        auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].text, kQuestion);
+        QVERIFY2(shown[1].text.contains(QLatin1String("refused")), qPrintable(shown[1].text));
+        QVERIFY(frmNew::exists());
+        QVERIFY(frmNew::instance()->isVisible());
+        QVERIFY(frmNew::instance()->isDirty());
+        QVERIFY(button(2)->isEnabled());
+        QCOMPARE(box(7)->text(), QStringLiteral("Contract 13"));
+        QCOMPARE(document(reg).value(QStringLiteral("DokAntraste")).toString(), QStringLiteral("Contract 12"));
+
+        MessageBoxScript::queue(vbNo);
+        frmNew::instance()->close();
+        QCOMPARE(MessageBoxScript::takeShown().size(), 1);
+        QVERIFY(!frmNew::exists());
+        QCOMPARE(document(reg).value(QStringLiteral("DokAntraste")).toString(), QStringLiteral("Contract 12"));
+    }
+
     // Typing in a reminder cell is an edit before the cell is left: Apply
     // lights up, and Escape asks and saves what the cell shows.
     void typingInAReminderCell()

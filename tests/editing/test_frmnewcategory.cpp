@@ -257,6 +257,48 @@ private slots:
         QCOMPARE(value(reg, QStringLiteral("SELECT DokSubKategorija FROM tbl_Sub_Categories")), QStringLiteral("Inbox"));
     }
 
+    // After Add New SubCategory the typing goes into the new row's title.
+    // Rows the register refuses stay in the grid as typed, through OK and
+    // Add New SubCategory (one message each), and go in once it takes them;
+    // Delete SubCategory asks first, naming the row.
+    void refusedRowsStayInTheGrid_data() { testing::addProviderRows(); }
+    void refusedRowsStayInTheGrid()
+    {
+        PM_TEST_REGISTER(reg);
+        frmNewCategory *dialog = openWithSavedCategory(QStringLiteral("Orders"));
+        QTableView *view = grid(dialog);
+        QCOMPARE(QApplication::focusWidget(), view);
+        QCOMPARE(view->currentIndex().column(), 2);
+        typeAtFocus(QStringLiteral("Inbox"));
+        testing::refuseStatements(reg, QStringLiteral("INSERT"), QStringLiteral("tbl_Sub_Categories"));
+
+        click(dialog, "cmdOK");
+        auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QLatin1String("refused")), qPrintable(shown[0].text));
+        QVERIFY(frmNewCategory::exists());
+        QCOMPARE(text(view, 0, 2), QStringLiteral("Inbox"));
+        click(dialog, "cmdAddSub");
+        QCOMPARE(MessageBoxScript::takeShown().size(), 1);
+        QCOMPARE(text(view, 0, 2), QStringLiteral("Inbox"));
+        QCOMPARE(subcategories(reg), 0);
+
+        view->setCurrentIndex(view->model()->index(0, 2));
+        MessageBoxScript::queue(vbNo);
+        click(dialog, "cmdDelete");
+        shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Do you wish to delete SubCategory \"Inbox\"?"));
+        QCOMPARE(shown[0].title, QStringLiteral("Confirm Deletion"));
+        QCOMPARE(text(view, 0, 2), QStringLiteral("Inbox"));
+
+        dropRefusal(reg, QStringLiteral("refuse_insert_tbl_sub_categories"));
+        click(dialog, "cmdOK");
+        QVERIFY(MessageBoxScript::takeShown().isEmpty());
+        QTRY_VERIFY(!frmNewCategory::exists());
+        QCOMPARE(value(reg, QStringLiteral("SELECT DokSubKategorija FROM tbl_Sub_Categories")), QStringLiteral("Inbox"));
+    }
+
     void unreadableRegisterIsADataError()
     {
         SetRegValue(QStringLiteral("Provider"), QStringLiteral("SQLite"));

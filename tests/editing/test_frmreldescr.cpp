@@ -169,8 +169,27 @@ private slots:
         QCOMPARE(texts(row(reg)), before);
     }
 
-    // Edits go in on OK, the row under the document the related list was
-    // picked from; a row someone else changed meanwhile is not overwritten.
+    // With no document selected (0, which no row can have as its parent),
+    // OK still saves the edit and leaves the parent as stored.
+    void okKeepsTheParent_data() { testing::addProviderRows(); }
+    void okKeepsTheParent()
+    {
+        PM_TEST_REGISTER(reg);
+        fill(reg);
+        glDocumentID = 0;
+        open();
+        auto *description = control<QPlainTextEdit>(QStringLiteral("txtFields(1)"));
+        description->selectAll();
+        QTest::keyClicks(description, QStringLiteral("Annex C"));
+        click("cmdOK");
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+        QVERIFY(!frmRelDescr::exists());
+        QCOMPARE(row(reg).value(QStringLiteral("SubDocDescript")).toString(), QStringLiteral("Annex C"));
+        QCOMPARE(row(reg).value(QStringLiteral("RastasID")).toInt(), m_parent);
+    }
+
+    // Edits go in on OK, the row keeping its parent whatever document is
+    // selected; a row someone else changed meanwhile is not overwritten.
     void okWritesTheEdits_data() { testing::addProviderRows(); }
     void okWritesTheEdits()
     {
@@ -203,7 +222,7 @@ private slots:
         const QSqlRecord now = row(reg);
         QCOMPARE(now.value(QStringLiteral("SubDocDescript")).toString(), QStringLiteral("Annex B"));
         QCOMPARE(Db::toDateTime(now.value(QStringLiteral("SubRastGavimoData"))), QDateTime(QDate(2001, 11, 2), QTime(0, 0)));
-        QCOMPARE(now.value(QStringLiteral("RastasID")).toInt(), other);
+        QCOMPARE(now.value(QStringLiteral("RastasID")).toInt(), m_parent);
         QCOMPARE(now.value(QStringLiteral("ContactID")).toInt(), m_adams);
         QCOMPARE(now.value(QStringLiteral("SubRastoKelias")).toString(), QStringLiteral("/srv/moved.pdf"));
     }

@@ -160,10 +160,10 @@ private slots:
         QTest::addColumn<QString>("allDocs");  // "-" for none in the INI file
         QTest::addColumn<QString>("path");
         QTest::newRow("folder") << QVariant("/srv/docs") << "-" << "/srv/docs/AGR00124.doc";
-        QTest::newRow("trailing slash kept") << QVariant("/srv/docs/") << "-" << "/srv/docs//AGR00124.doc";
+        QTest::newRow("trailing slash: one") << QVariant("/srv/docs/") << "-" << "/srv/docs/AGR00124.doc";
         QTest::newRow("empty folder unchanged") << QVariant("") << "/srv/all" << "/AGR00124.doc";
         QTest::newRow("Null takes AllDocs") << QVariant() << "/srv/all" << "/srv/all/AGR00124.doc";
-        QTest::newRow("Null, no AllDocs") << QVariant() << "-" << AppFolders::homeRoot() + "/AGR00124.doc";
+        QTest::newRow("Null, no AllDocs") << QVariant() << "-" << AppFolders::homeRoot() + "AGR00124.doc";
     }
     void folders()
     {

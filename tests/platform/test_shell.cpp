@@ -162,12 +162,14 @@ private slots:
         QCOMPARE(Shell::execute(nullptr, "open", work.filePath("local.url")), Shell::SE_ERR_ACCESSDENIED);
         QVERIFY(Shell::execute(nullptr, "open", work.filePath("commas.url")) > 32);
         QCOMPARE(Shell::execute(nullptr, "open", "javascript:alert(1)"), Shell::SE_ERR_ACCESSDENIED);
+        QCOMPARE(Shell::execute(nullptr, "open", "http://example.org\nfile:///etc/passwd"), Shell::SE_ERR_ACCESSDENIED);
+        QVERIFY(Shell::execute(nullptr, "open", "ftp://ftp.example.org/pub") > 32);
         QCOMPARE(Shell::execute(nullptr, "open", work.filePath("missing.txt")), Shell::SE_ERR_FNF);
         QCOMPARE(Shell::execute(nullptr, "explore", work.filePath("letter.txt")), Shell::SE_ERR_NOASSOC);
 
         const QStringList expected = {work.filePath("letter.txt"), work.filePath("letter.txt"),
                                       "mailto:someone@example.org", "https://example.org/a%20b", "http://www.example.org",
-                                      "https://example.org/map?at=54.68,25.27;z=3"};
+                                      "https://example.org/map?at=54.68,25.27;z=3", "ftp://ftp.example.org/pub"};
         QCOMPARE(recorder.started().size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
             QCOMPARE(recorder.started().at(i).program, QString("xdg-open"));

@@ -139,6 +139,9 @@ private slots:
         } catch (const AppError &error) {
             QCOMPARE(error.number(), 482);
             QVERIFY(error.description().startsWith(QStringLiteral("Printer error")));
+            // The cause, not a lock that was never the matter.
+            QVERIFY2(error.description().endsWith(QStringLiteral("(cannot create the folder %1)").arg(env.path(QStringLiteral("home/.cups")))),
+                     qPrintable(error.description()));
         }
         QFile::remove(env.path(QStringLiteral("home/.cups")));
     }

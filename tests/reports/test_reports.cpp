@@ -396,6 +396,38 @@ private slots:
                  QStringLiteral("qry_This_Month"));
     }
 
+    // Printer settings that cannot be saved are named, and the report still
+    // shows.
+    void unsavedOrientationIsReportedAndTheReportShows_data()
+    {
+        testing::addProviderColumn();
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("report");
+        for (const QString &p : testing::providers()) {
+            testing::newProviderRow(p, "phones") << QStringLiteral("mnurptPhones") << QStringLiteral("DataReport3");
+            testing::newProviderRow(p, "categories") << QStringLiteral("mnuCategoriesRep") << QStringLiteral("DataReport1");
+            testing::newProviderRow(p, "all") << QStringLiteral("mnuAll") << QStringLiteral("DataReport4");
+        }
+    }
+    void unsavedOrientationIsReportedAndTheReportShows()
+    {
+        PM_TEST_REGISTER(reg);
+        QFETCH(QString, command);
+        QFETCH(QString, report);
+        fillRegister(reg);
+        const QString folder = env.path(QStringLiteral("home/.cups"));
+        QDir(folder).removeRecursively();
+        QVERIFY(testing::writeFile(folder, "a file where the folder should be"));
+        const Shown shown = runModal(command, report);
+        QFile::remove(folder);
+        QVERIFY(shown.seen);
+        QVERIFY(!shown.lines.isEmpty());
+        const QList<ShownMessage> boxes = MessageBoxScript::takeShown();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].text.contains(QStringLiteral("cannot create the folder ") + folder), qPrintable(boxes[0].text));
+        QVERIFY(!boxes[0].text.contains(QStringLiteral("locked")));
+    }
+
     void pdfExportWritesEveryPage()
     {
         testing::TestRegister reg(QStringLiteral("SQLite"));
