@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QPixmap>
 #include <QStringEncoder>
+#include <cstring>
 #include <dirent.h>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,12 +93,83 @@ QString GetFileIconKey(const QString &Path)
 
 // A folder of the fill: its handle (-1 when it is not there) and, once read
 // whole, its entries' names with their types.
+namespace {
+// A folder's entries: names with their types, packed one after another
+// ([type][length][bytes]) and found through an open-addressing table.
+class FolderEntries
+{
+public:
+    static constexpr int kNone = -1;
+
+    qsizetype size() const { return m_count; }
+    void clear() { *this = FolderEntries(); }
+
+    void insert(const char *name, quint8 type)
+    {
+        const size_t length = std::min<size_t>(std::strlen(name), 255);
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        const auto offset = quint32(m_names.size());
+        m_names.push_back(char(type));
+        m_names.push_back(char(length));
+        m_names.insert(m_names.end(), name, name + length);
+        place(offset, hashOf(name, length));
+        ++m_count;
+    }
+
+    // The entry's type, kNone when there is no entry of that name.
+    int find(const char *name, size_t length) const
+    {
+        if (m_slots.empty())
+            return kNone;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t slot = hashOf(name, length) & mask;; slot = (slot + 1) & mask) {
+            const quint32 stored = m_slots[slot];
+            if (stored == 0)
+                return kNone;
+            const char *entry = m_names.data() + stored - 1;
+            if (size_t(quint8(entry[1])) == length && std::memcmp(entry + 2, name, length) == 0)
+                return quint8(entry[0]);
+        }
+    }
+
+private:
+    static quint32 hashOf(const char *name, size_t length)
+    {
+        quint32 hash = 2166136261u;
+        for (size_t i = 0; i < length; ++i)
+            hash = (hash ^ quint8(name[i])) * 16777619u;
+        return hash;
+    }
+    void place(quint32 offset, quint32 hash)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t slot = hash & mask;
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = offset + 1;
+    }
+    void grow()
+    {
+        m_slots.assign(std::max<size_t>(1024, m_slots.size() * 2), 0);
+        for (size_t at = 0; at < m_names.size(); at += 2 + quint8(m_names[at + 1]))
+            place(quint32(at), hashOf(m_names.data() + at + 2, quint8(m_names[at + 1])));
+    }
+
+    std::vector<char> m_names;
+    std::vector<quint32> m_slots;  // offset + 1 into m_names, 0 free
+    qsizetype m_count = 0;
+};
+}
+
+// A folder of the fill: its handle (-1 when it is not there) and, once read
+// whole, its entries' names with their types.
 struct FileIconKeys::Folder {
     int handle = -1;
     int lookups = 0;
     int nextListing = 256;
     bool listed = false;
-    QHash<QByteArray, quint8> entries;
+    FolderEntries entries;
 
     ~Folder()
     {
@@ -116,14 +189,13 @@ struct FileIconKeys::Folder {
             return;
         }
         const qsizetype most = qsizetype(lookups) * 32;
-        entries.reserve(lookups * 4);
         while (const dirent *entry = ::readdir(folder)) {
             if (entries.size() > most) {
-                entries = {};
+                entries.clear();
                 ::closedir(folder);
                 return;
             }
-            entries.insert(QByteArray(entry->d_name), entry->d_type);
+            entries.insert(entry->d_name, entry->d_type);
         }
         ::closedir(folder);
         listed = true;
@@ -179,8 +251,8 @@ FileIconKeys::Kind FileIconKeys::kindOf(QStringView path)
     const QStringView name = path.mid(slash + 1);
     // The file name's bytes as QFile::encodeName gives them.
     m_name.resize(name.size() * 3 + 1);
-    QStringEncoder encoder(QStringConverter::System);
-    char *end = encoder.appendToBuffer(m_name.data(), name);
+    m_encoder.resetState();
+    char *end = m_encoder.appendToBuffer(m_name.data(), name);
     *end = 0;
     const qsizetype nameSize = end - m_name.constData();
 
@@ -194,14 +266,14 @@ FileIconKeys::Kind FileIconKeys::kindOf(QStringView path)
             folder->list();
         }
         if (folder->listed) {
-            const auto entry = folder->entries.constFind(QByteArray::fromRawData(m_name.constData(), nameSize));
-            if (entry == folder->entries.constEnd())
+            const int type = folder->entries.find(m_name.constData(), size_t(nameSize));
+            if (type == FolderEntries::kNone)
                 return Kind::Missing;
-            if (*entry == DT_LNK)
+            if (type == DT_LNK)
                 return Kind::Link;
-            if (*entry == DT_DIR)
+            if (type == DT_DIR)
                 return Kind::Folder;
-            if (*entry != DT_UNKNOWN)
+            if (type != DT_UNKNOWN)
                 return Kind::File;
         }
         handle = folder->handle;

@@ -4,6 +4,7 @@
 // under it. The lists are a cache by file type: a type's icons are fetched
 // once, and later rows of that type only name the key.
 #include <QHash>
+#include <QStringEncoder>
 #include <QString>
 #include <QStringView>
 
@@ -60,6 +61,7 @@ private:
     QString m_lastFolderPath;
     Folder *m_lastFolder = nullptr;
     QByteArray m_name;
+    QStringEncoder m_encoder{QStringConverter::Utf8};  // as QFile::encodeName
 };
 
 // Tests: read the default picture from this file instead of the program's
