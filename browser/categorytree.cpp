@@ -21,13 +21,19 @@
 #include <QSqlQuery>
 
 namespace {
-const QString kCleanUpSql = QStringLiteral(
-    "DELETE FROM tbl_Sub_Categories "
+const QString kBlankSubCategories = QStringLiteral(
+    "FROM tbl_Sub_Categories "
     "WHERE (tbl_Sub_Categories.DokSubKategorija Is Null) OR KategID=0");
-const QString kCategoriesSql = QStringLiteral(
-    "SELECT tbl_Document_Categories.KategID, tbl_Document_Categories.DokKategorija "
-    "FROM tbl_Document_Categories "
-    "ORDER BY tbl_Document_Categories.DokKategorija");
+const QString kCleanUpSql = QStringLiteral("DELETE ") + kBlankSubCategories;
+const QString kCountBlankSql = QStringLiteral("SELECT count(*) ") + kBlankSubCategories;
+
+QString categoriesSql(const Db::Connection &db)
+{
+    return QStringLiteral("SELECT tbl_Document_Categories.KategID, tbl_Document_Categories.DokKategorija "
+                          "FROM tbl_Document_Categories "
+                          "ORDER BY tbl_Document_Categories.DokKategorija")
+           + db.collateNames();
+}
 const QString kSubCategoriesSql = QStringLiteral(
     "SELECT  tbl_Sub_Categories.SubKategID, tbl_Sub_Categories.KategID, tbl_Sub_Categories.DokSubKategorija "
     "FROM tbl_Sub_Categories "
@@ -38,8 +44,17 @@ TreeView &tree() { return *Form2::instance().acxTreeKategorijos(); }
 void fillCategoryTree(TreeView &view)
 {
     const Db::Connection db = Db::open();
-    db.execute(kCleanUpSql);
-    QSqlQuery categories = db.query(kCategoriesSql);
+    // Written only when there is something to delete, so that a register the
+    // user may only read still shows its tree; a failed clean-up is reported
+    // and the tree loads all the same.
+    if (db.scalar(kCountBlankSql).toLongLong() > 0) {
+        guarded([&db] { db.execute(kCleanUpSql); }, [](const AppError &error) {
+            MsgBox(QStringLiteral("The subcategories without a title or category could not be deleted: ")
+                       + error.description(),
+                   vbOKOnly | vbExclamation);
+        });
+    }
+    QSqlQuery categories = db.query(categoriesSql(db));
     TreeNode *root = view.addNode(QString(), TreeView::tvwLast, QStringLiteral("ALL"), QStringLiteral("CATEGORIES"));
     root->setExpandedImage(QStringLiteral("Open"));
     while (categories.next()) {

@@ -18,8 +18,12 @@ constexpr struct {
     {u'\u0160', 'S'}, {u'\u0172', 'U'}, {u'\u017D', 'Z'},
 };
 
-const QString kContactsSql = QStringLiteral(
-    "SELECT ContactID,CompanyName,FullName AS FN FROM tbl_Contacts WHERE FullName <> '\"' ORDER BY FullName");
+QString contactsSql(const Db::Connection &db)
+{
+    return QStringLiteral("SELECT ContactID,CompanyName,FullName AS FN FROM tbl_Contacts WHERE FullName <> '\"'%1 "
+                          "ORDER BY FullName%1")
+        .arg(db.collateNames());
+}
 }
 
 QChar ContactTreeLetter(const QString &fullName)
@@ -47,7 +51,7 @@ void LoadContactTree()
     QList<Contact> byLetter[26];
     {
         const Db::Connection db = Db::open();
-        QSqlQuery contacts = db.query(kContactsSql);
+        QSqlQuery contacts = db.query(contactsSql(db));
         while (contacts.next()) {
             const QString name = contacts.value(2).toString();
             const QChar letter = ContactTreeLetter(name);

@@ -225,6 +225,6 @@ QVariant FindContactByName(const QString &name)
 {
     requireConnection();
     const QVariant id = gImportConnection.scalar(
-        QStringLiteral("SELECT ContactID, FullName FROM tbl_Contacts WHERE FullName = ?"), {name});
+        QStringLiteral("SELECT ContactID, FullName FROM tbl_Contacts WHERE FullName = ?") + gImportConnection.collateNames(), {name});
     return id.isNull() ? QVariant() : id;
 }

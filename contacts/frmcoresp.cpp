@@ -49,17 +49,19 @@ const char *const kNullMarker = "*_*_*_*";
 
 // Contacts without a name come first, as the old engine sorted them, on
 // both engines.
-QString allContactsQuery()
+QString allContactsQuery(const Db::Connection &db)
 {
-    return QStringLiteral("select ") + kContactColumns + QStringLiteral(" from tbl_Contacts ORDER BY FullName NULLS FIRST");
+    return QStringLiteral("select ") + kContactColumns + QStringLiteral(" from tbl_Contacts ORDER BY FullName")
+           + db.collateNames() + QStringLiteral(" NULLS FIRST");
 }
 
 // The first letter of the full name, without regard to case; the letter is
 // bound, never pasted into the statement.
-QString letterQuery()
+QString letterQuery(const Db::Connection &db)
 {
     return QStringLiteral("select ") + kContactColumns
-           + QStringLiteral(" from tbl_Contacts  WHERE UPPER(FullName) LIKE ? ORDER BY FullName NULLS FIRST");
+           + QStringLiteral(" from tbl_Contacts  WHERE UPPER(FullName) LIKE ? ORDER BY FullName") + db.collateNames()
+           + QStringLiteral(" NULLS FIRST");
 }
 
 QTableView *makeGrid(const QString &name, QWidget *parent)
@@ -270,7 +272,7 @@ void frmCoresp::Form_Load()
         bHomePagesChanged = rsHomePages->hasPendingChanges();
         ensureNewRowLine(rsHomePages);
     });
-    m_recordSource = allContactsQuery();
+    m_recordSource = allContactsQuery(cnShape);
     m_recordParams.clear();
     refreshContacts();
     showContactSet();
@@ -391,10 +393,10 @@ void frmCoresp::FilterContactsByLetter(int index)
     if (!askToSaveContact())
         return;
     if (index >= 0 && index < 26) {
-        m_recordSource = letterQuery();
+        m_recordSource = letterQuery(cnShape);
         m_recordParams = {QString(QChar(u'A' + index)) + QStringLiteral("%")};
     } else {
-        m_recordSource = allContactsQuery();
+        m_recordSource = allContactsQuery(cnShape);
         m_recordParams.clear();
     }
     refreshContacts();

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/runtime.h"
 
@@ -377,20 +378,29 @@ void frmSettings::btnOk_Click()
 {
     gsIniPath = IniFilePath();
     const QString section = QLatin1String(kIniSection);
-    auto write = [&](const QString &key, const QString &value) {
-        // An empty field is stored as one blank.
-        Profile::writeString(section, key, value.isEmpty() ? QStringLiteral(" ") : value, gsIniPath);
+    // An empty field is stored as one blank.
+    auto field = [](const QString &value) { return value.isEmpty() ? QStringLiteral(" ") : value; };
+    const QList<QPair<QString, QString>> entries = {
+        {QStringLiteral("AllDocs"), visidok->text()},
+        {QStringLiteral("FilterByDateOn"), Runtime::Str(qint64(FilterByDate->isChecked() ? 1 : 0))},
+        {QStringLiteral("Network"), Runtime::Str(qint64(network->isChecked() ? 1 : 0))},
+        {QStringLiteral("Company"), field(txtCompany->text())},
+        {QStringLiteral("Name"), field(name->text())},
+        {QStringLiteral("Address"), field(address->text())},
+        {QStringLiteral("City"), field(city->text())},
+        {QStringLiteral("Country"), field(Country->text())},
+        {QStringLiteral("State"), field(State->text())},
+        {QStringLiteral("Postal_Code"), field(post->text())},
     };
-    Profile::writeString(section, QStringLiteral("AllDocs"), visidok->text(), gsIniPath);
-    Profile::writeString(section, QStringLiteral("FilterByDateOn"), Runtime::Str(qint64(FilterByDate->isChecked() ? 1 : 0)), gsIniPath);
-    Profile::writeString(section, QStringLiteral("Network"), Runtime::Str(qint64(network->isChecked() ? 1 : 0)), gsIniPath);
-    write(QStringLiteral("Company"), txtCompany->text());
-    write(QStringLiteral("Name"), name->text());
-    write(QStringLiteral("Address"), address->text());
-    write(QStringLiteral("City"), city->text());
-    write(QStringLiteral("Country"), Country->text());
-    write(QStringLiteral("State"), State->text());
-    write(QStringLiteral("Postal_Code"), post->text());
+    for (const auto &entry : entries) {
+        QString why;
+        if (!Profile::writeString(section, entry.first, entry.second, gsIniPath, &why)) {
+            // The dialog stays open with the user's values, to try again or cancel.
+            MsgBox(QStringLiteral("The settings could not be saved in ") + gsIniPath + QStringLiteral(": ") + why,
+                   vbOKOnly | vbExclamation);
+            return;
+        }
+    }
 
     const int position = dbTypePosition();
     if (position >= 0)

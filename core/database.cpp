@@ -175,10 +175,14 @@ ConnectionSpec parseConnectionText(const QString &text)
     const QRegularExpressionMatch m = dataSource.match(text);
     const QString head = m.hasMatch() ? text.left(m.capturedStart()) : text;
     if (m.hasMatch()) {
+        // The location is taken exactly as stored: only the form's one blank
+        // after "Data Source=" and the New Document form's closing ";" go.
         QString location = text.mid(m.capturedEnd());
-        if (location.endsWith(QLatin1Char(';')))
+        if (location.startsWith(QLatin1Char(' ')))
+            location.remove(0, 1);
+        if (text.startsWith(QLatin1String("PROVIDER=MSDataShape;Data PROVIDER=")) && location.endsWith(QLatin1Char(';')))
             location.chop(1);
-        target.location = location.trimmed();
+        target.location = location;
     }
     QString provider, dataProvider;
     for (const QString &part : head.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -199,6 +203,11 @@ ConnectionSpec parseConnectionText(const QString &text)
 bool isKnownProvider(const QString &provider) { return !canonicalProvider(provider).isEmpty(); }
 
 bool isFileProvider(const QString &provider) { return canonicalProvider(provider) == kSQLite; }
+
+QString collateNames(const QString &provider)
+{
+    return isFileProvider(provider) ? QStringLiteral(" COLLATE names") : QString();
+}
 
 Connection openSpec(const ConnectionSpec &requested)
 {
@@ -253,6 +262,8 @@ bool Connection::isOpen() const
 }
 
 bool Connection::isPostgreSQL() const { return m_spec.provider == kPostgreSQL; }
+
+QString Connection::collateNames() const { return Db::collateNames(m_spec.provider); }
 
 QSqlDatabase Connection::database() const
 {

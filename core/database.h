@@ -43,7 +43,8 @@ enum class ConnectionForm {
 };
 
 // The connection text of a form from the options `Provider` and `DbLocation`
-// as they are stored now.
+// as they are stored now; raises kDbOpenError while the options file is
+// damaged or cannot be read.
 QString connectionText(ConnectionForm form = ConnectionForm::Plain);
 QString connectionText(ConnectionForm form, const QString &provider, const QString &location);
 
@@ -61,6 +62,15 @@ ConnectionSpec parseConnectionText(const QString &text);
 bool isKnownProvider(const QString &provider);
 bool isFileProvider(const QString &provider);  // SQLite
 
+// The clause that makes a name (FullName, DokKategorija, DokSubKategorija)
+// sort and compare without regard to case, Unicode-aware, written after the
+// column or the compared value: "ORDER BY FullName" + collateNames(provider),
+// "WHERE FullName = ?" + collateNames(provider). SQLite: " COLLATE names", the
+// collation the layer registers on each connection (the register's columns
+// carry none, so that standard tools can read the file). PostgreSQL: nothing,
+// the name columns compare so by their type (citext under an ICU collation).
+QString collateNames(const QString &provider);
+
 class Connection
 {
 public:
@@ -68,6 +78,8 @@ public:
 
     bool isOpen() const;
     bool isPostgreSQL() const;
+    // collateNames() for this connection's engine.
+    QString collateNames() const;
     const ConnectionSpec &target() const { return m_spec; }
     // The Qt connection, for the SQL models of the dialogs.
     QSqlDatabase database() const;
@@ -171,6 +183,9 @@ QDateTime toDateTime(const QVariant &value);
 // Creates an empty register (the eight tables, relations and saved queries)
 // in a new SQLite file at path; raises kDbOpenError when it cannot.
 void createSQLiteRegister(const QString &path);
+// The same unless a file is there already, also one that another process put
+// there while this one was making its own.
+void ensureSQLiteRegister(const QString &path);
 // Runs a schema script (statements separated by ";" at line ends) on an open
 // connection; for tests and the workgroup set-up.
 void runSchemaScript(const Connection &connection, const QString &scriptText);

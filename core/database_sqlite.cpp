@@ -167,4 +167,19 @@ void createSQLiteRegister(const QString &path)
     }
 }
 
+void ensureSQLiteRegister(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        return;
+    try {
+        createSQLiteRegister(path);
+    } catch (const AppError &) {
+        // Another instance made it meanwhile (its file went into place
+        // first, whole): that one is the register.
+        if (QFileInfo(path).isFile())
+            return;
+        throw;
+    }
+}
+
 }  // namespace Db

@@ -97,19 +97,19 @@ quintptr GUtility::StringToPointer(const QString &text) const
     return reinterpret_cast<quintptr>(text.constData());
 }
 
-// A position outside the text reads 0 and writes nothing, instead of
-// touching memory outside it.
+// A position outside the text is refused as InsertChar refuses it, rather
+// than touching memory outside the text.
 quint16 GUtility::CharFromStr(const QString &text, qint32 position) const
 {
     if (position < 1 || position > text.size())
-        return 0;
+        throw AppError::runtime(RuntimeErr::InvalidArgument);
     return text.at(position - 1).unicode();
 }
 
 void GUtility::CharToStr(QString &text, quint16 code, qint32 position) const
 {
     if (position < 1 || position > text.size())
-        return;
+        throw AppError::runtime(RuntimeErr::InvalidArgument);
     text[position - 1] = QChar(code);
 }
 

@@ -70,7 +70,11 @@ public:
     qint16 GetOption(const QList<QObject *> &buttons) const;
     qint32 TranslateColor(qint32 color, qint32 palette = 0) const;
     qint32 GetRandom(qint32 low, qint32 high) const;
+    // Waits at least that long (a negative time as 0), processing events.
     void DoWaitEvents(qint32 milliseconds) const;
+    // Tests: the tick counter (milliseconds, wrapping at 2^32 as the old
+    // one did) reads this value now and counts on from it.
+    static void setTickCountForTests(quint32 ticks);
     bool PlayWave(const QByteArray &sound, qint32 flags) const;
     // The right and bottom edges of a control, in twips.
     float xRight(QObject *control) const;

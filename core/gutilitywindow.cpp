@@ -30,14 +30,18 @@ constexpr qint32 kSoundMemory = 0x4;
 // A synchronous sound is given this long to finish.
 constexpr int kSoundTimeoutMs = 10 * 60 * 1000;
 
-// Milliseconds since the first use, as the old tick counter counted them.
-qint32 tickCount()
+// Milliseconds since the first use, wrapping at 2^32 as the old tick
+// counter did; tests may move its start.
+QElapsedTimer &tickClock()
 {
     static QElapsedTimer clock;
     if (!clock.isValid())
         clock.start();
-    return qint32(clock.elapsed());
+    return clock;
 }
+quint32 gTickBase = 0;
+
+quint32 tickCount() { return gTickBase + quint32(tickClock().elapsed()); }
 
 // The index of a control-array member ("Option(2)" is 2), else its position.
 qint16 arrayIndex(const QObject *control, qsizetype position)
@@ -177,18 +181,21 @@ qint32 GUtility::GetRandom(qint32 low, qint32 high) const
 
 void GUtility::DoWaitEvents(qint32 milliseconds) const
 {
-    qint32 end = 0;
-    if (__builtin_add_overflow(tickCount(), milliseconds, &end))
-        throw AppError::runtime(RuntimeErr::Overflow);
+    // The time waited so far, an unsigned difference of two readings: right
+    // across the counter's wrap, and no end time to overflow.
+    const quint32 wait = quint32(qMax(milliseconds, 0));
+    const quint32 start = tickCount();
     for (;;) {
         QCoreApplication::processEvents();
-        const qint32 now = tickCount();
-        if (now >= end)
+        const quint32 waited = tickCount() - start;
+        if (waited >= wait)
             return;
         // Rest a little between rounds rather than spin.
-        QThread::msleep(qMin<qint32>(end - now, 5));
+        QThread::msleep(qMin<quint32>(wait - waited, 5));
     }
 }
+
+void GUtility::setTickCountForTests(quint32 ticks) { gTickBase = ticks - quint32(tickClock().elapsed()); }
 
 bool GUtility::PlayWave(const QByteArray &sound, qint32 flags) const
 {

@@ -3,6 +3,7 @@
 #include "core/selection.h"
 #include "platform/appfolders.h"
 #include "platform/apperror.h"
+#include "platform/characters.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
@@ -16,14 +17,28 @@ QString optionPath(const QString &name)
     return QLatin1String(kOptionsKey) + QLatin1Char('\\') + name;
 }
 
+enum class KeyState {
+    Present,
+    Missing,
+    // The hive file is damaged or unreadable: the registry has said so once,
+    // and the options say nothing more while it stays so.
+    Unusable,
+};
+
 // Whether the options key is there (opened for query and closed at once).
-bool optionsKeyExists()
+KeyState optionsKeyState(long *code = nullptr)
 {
     HKEY key = 0;
-    if (Registry::openKey(HKEY_CURRENT_USER, QLatin1String(kOptionsKey), Registry::KeyQueryValue, &key) != Registry::Success)
-        return false;
-    Registry::closeKey(key);
-    return true;
+    const long rc = Registry::openKey(HKEY_CURRENT_USER, QLatin1String(kOptionsKey), Registry::KeyQueryValue, &key);
+    if (code)
+        *code = rc;
+    if (rc == Registry::Success) {
+        Registry::closeKey(key);
+        return KeyState::Present;
+    }
+    if (rc == Registry::BadDb || rc == Registry::AccessDenied)
+        return KeyState::Unusable;
+    return KeyState::Missing;
 }
 
 // The shared failure message of the two low-level routines.
@@ -37,7 +52,7 @@ void showRegistryFailure(const AppError &error)
 
 void SetRegValue(const QString &name, const QVariant &value)
 {
-    if (!optionsKeyExists())
+    if (optionsKeyState() != KeyState::Present)
         return;
     if (!RegWriteString(HKEY_CURRENT_USER, QLatin1String(kOptionsKey), name, Runtime::CStr(value)))
         MsgBox(QStringLiteral("Unable to set Registry Value ") + optionPath(name), vbOKOnly);
@@ -45,7 +60,10 @@ void SetRegValue(const QString &name, const QVariant &value)
 
 QVariant GetRegValue(const QString &name)
 {
-    if (!optionsKeyExists()) {
+    const KeyState state = optionsKeyState();
+    if (state == KeyState::Unusable)
+        return QVariant();
+    if (state == KeyState::Missing) {
         MsgBox(QStringLiteral("Unable to get Registry Value ") + optionPath(name), vbOKOnly);
         return QVariant();
     }
@@ -69,7 +87,10 @@ bool RegWriteString(HKEY hive, const QString &keyPath, const QString &valueName,
 QVariant RegReadString(HKEY hive, const QString &keyPath, const QString &valueName, const QString &defaultValue)
 {
     try {
-        quint32 size = 255;
+        // The buffer holds 255 characters; the registry counts UTF-16 units,
+        // two for a character outside the Basic Multilingual Plane.
+        constexpr qsizetype kBufferCharacters = 255;
+        quint32 size = 2 * kBufferCharacters;
         QString buffer;
         HKEY key = 0;
         Registry::openKey(hive, keyPath, Registry::KeyQueryValue, &key);
@@ -80,11 +101,25 @@ QVariant RegReadString(HKEY hive, const QString &keyPath, const QString &valueNa
         // A value stored without even its NUL cannot be cut.
         if (size == 0)
             throw AppError::runtime(RuntimeErr::InvalidArgument);
-        return buffer.left(size - 1);
+        const QString text = buffer.left(size - 1);
+        // A text that needs more than the buffer with its NUL cannot be read.
+        if (Characters::count(text) + 1 > kBufferCharacters)
+            return defaultValue;
+        return text;
     } catch (const AppError &error) {
         showRegistryFailure(error);
         return QString();
     }
+}
+
+QString OptionsFileFault()
+{
+    long code = 0;
+    if (optionsKeyState(&code) != KeyState::Unusable)
+        return QString();
+    const QString file = Registry::hiveFilePath(HKEY_CURRENT_USER);
+    return code == Registry::BadDb ? QStringLiteral("The options file %1 is damaged").arg(file)
+                                   : QStringLiteral("The options file %1 cannot be read").arg(file);
 }
 
 QString IniFilePath()
@@ -101,6 +136,12 @@ QString GetIniValue(const QString &key)
 }
 
 QString DefaultRegisterPath() { return AppFolders::dataFolder() + QStringLiteral("Parchdata.sqlite"); }
+
+bool OptionsKeyMissing()
+{
+    long code = 0;
+    return optionsKeyState(&code) == KeyState::Missing && code == Registry::FileNotFound;
+}
 
 bool EnsureFirstRunOptions()
 {

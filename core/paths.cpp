@@ -1,6 +1,7 @@
 #include "paths.h"
 
 #include "core/merrors.h"
+#include "platform/safefile.h"
 #include "platform/syserror.h"
 
 #include <QCoreApplication>
@@ -123,31 +124,28 @@ Parsed parse(const GUtilityPaths &paths, const QString &name)
     return parsed;
 }
 
-// The runtime's error number for a file that could not be opened for writing.
+// The runtime's error number for a file that could not be written.
 qint32 writeErrorNumber(int error)
 {
     switch (error) {
     case ENOENT:
     case ENOTDIR: return RuntimeErr::PathNotFound;
     case ENOSPC:
-    case EDQUOT: return 61;  // Disk full
-    case EIO: return 57;     // Device I/O error
-    default: return 75;      // Path/File access error
+    case EDQUOT:
+    case EFBIG: return 61;  // Disk full
+    case EIO: return 57;    // Device I/O error
+    default: return 75;     // Path/File access error
     }
 }
 
-// Writes the bytes over the file; 0 or the runtime's error number.
+// Replaces the file with the bytes in one step, so a failure leaves the old
+// contents whole; 0 or the runtime's error number.
 qint32 writeFile(const QString &fileName, const QByteArray &bytes)
 {
-    QFile file(cutAtNul(fileName));
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return writeErrorNumber(errno);
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return writeErrorNumber(errno ? errno : EIO);
-    file.close();
-    return 0;
+    SafeFile::Failure failure;
+    if (SafeFile::write(cutAtNul(fileName), bytes, &failure, SafeFile::MissingFolder::Fail))
+        return 0;
+    return writeErrorNumber(failure.errnoValue);
 }
 
 // The old listing's wildcards: "*" any run, "?" one character; "*.*" is
@@ -309,7 +307,8 @@ QString GUtilityPaths::GetFileText(const QString &fileName) const
     QFile file(cutAtNul(fileName));
     if (!file.exists())
         ErrRaiseFor(ErrorClass::Utility, RuntimeErr::FileNotFound);
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe or a device is refused before it is opened: reading one waits.
+    if (SafeFile::isSpecialFile(file.fileName()) || !file.open(QIODevice::ReadOnly))
         ErrRaiseFor(ErrorClass::Utility, 75);  // Path/File access error
     return QString::fromUtf8(file.readAll());
 }

@@ -4,7 +4,6 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -89,8 +88,6 @@ QString ShowOpenDialog(OPENFILENAME &request)
         request.nFileOffset = qint16(chosen.size() - info.fileName().size());
         const qsizetype dot = info.fileName().lastIndexOf(QLatin1Char('.'));
         request.nFileExtension = dot < 0 ? 0 : qint16(request.nFileOffset + dot + 1);
-        // The old dialog made the chosen file's folder the current one.
-        QDir::setCurrent(info.absolutePath());
     }
 
     request.lpstrTitle = TrimAtNull(request.lpstrTitle);

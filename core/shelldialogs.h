@@ -35,8 +35,8 @@ void ShowFileProperties(const QString &FileName, WId OwnerHwnd);
 // The chosen folder's path ("/" for the root), or the empty text.
 QString BrowseForFolder(const QString &Title);
 // The chosen file's full path, or the empty text when cancelled or when the
-// path does not fit the 255-character buffer. A choice makes its folder the
-// current folder.
+// path does not fit the 255-character buffer. The current folder stays as it
+// was, after a choice as after a cancel.
 QString ShowOpenDialog(OPENFILENAME &request);
 // The text before its first NUL.
 QString TrimAtNull(const QString &text);

@@ -7,6 +7,7 @@
 #include "core/gutility.h"
 #include "core/options.h"
 #include "platform/apperror.h"
+#include "platform/characters.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
 
@@ -15,15 +16,6 @@
 #include <limits>
 
 namespace {
-
-// The first count characters (not UTF-16 units) of a text.
-QString leftChars(const QString &text, int count)
-{
-    int end = 0;
-    for (int taken = 0; taken < count && end < text.size(); ++taken)
-        end += (text.at(end).isHighSurrogate() && end + 1 < text.size()) ? 2 : 1;
-    return text.left(end);
-}
 
 bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
 
@@ -47,7 +39,7 @@ std::optional<QString> CDocFileName::BuildFileName(const QString &Style, const D
         Runtime::Randomize();
         // A "/" would name a folder and a control character cannot be typed
         // back: both become the replacement character.
-        QString start = leftChars(Parts.Description, 25);
+        QString start = Characters::left(Parts.Description, 25);
         for (QChar &c : start) {
             if (c == QLatin1Char('/') || isControl(c))
                 c = kReplacement;
@@ -100,7 +92,7 @@ QString NextFileNumberName(qint32 CategoryId)
                        .toString();
     if (code.isEmpty()) {
         const QVariant title = LookupField(QStringLiteral("KategID"), QStringLiteral("DokKategorija"), table, CategoryId);
-        code = title.isNull() ? QStringLiteral("WMN") : leftChars(title.toString(), 3);
+        code = title.isNull() ? QStringLiteral("WMN") : Characters::left(title.toString(), 3);
     }
     // Read and advanced as a 32-bit number, so naming does not stop at 32767.
     const qint32 number = Runtime::CLng(storedNumber);

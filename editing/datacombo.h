@@ -6,7 +6,7 @@
 // the value, and a value set from code that no row has is kept as well.
 //
 //   DataCombo *combo = new DataCombo(QStringLiteral("cmbContact"));
-//   combo->fill(db, QStringLiteral("SELECT ContactID,FullName from tbl_Contacts order by FullName"),
+//   combo->fill(db, QStringLiteral("SELECT ContactID,FullName from tbl_Contacts order by FullName") + db.collateNames(),
 //               QStringLiteral("FullName"), QStringLiteral("ContactID"));
 //   combo->setBoundValue(row.value("ContactID"));   // Null: none chosen
 //   connect(combo, &DataCombo::boundValueChanged, ...);

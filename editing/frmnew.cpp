@@ -37,9 +37,10 @@
 
 namespace {
 
+// The two lists run with the engine's collateNames() after the name.
 const QString kContactsQuery = QStringLiteral("select ContactID, FullName from tbl_Contacts order by FullName");
 const QString kCategoriesQuery =
-    QStringLiteral("select KategID,DokKategorija from tbl_Document_Categories order by DokKategorija;");
+    QStringLiteral("select KategID,DokKategorija from tbl_Document_Categories order by DokKategorija");
 const QString kSubCategoriesQuery =
     QStringLiteral("select SubKategID,KategID,DokSubKategorija from tbl_Sub_Categories where KategID=");
 
@@ -201,8 +202,9 @@ void frmNew::Form_Load()
     Adodc1->setTable(QStringLiteral("tbl_Documents"));
     Adodc1->setFilter(thisDocument);
     Adodc1->selectRows();
-    cmbSender->fill(m_db, kContactsQuery, QStringLiteral("FullName"), QStringLiteral("ContactID"));
-    cmbCategory->fill(m_db, kCategoriesQuery, QStringLiteral("DokKategorija"), QStringLiteral("KategID"));
+    cmbSender->fill(m_db, kContactsQuery + m_db.collateNames(), QStringLiteral("FullName"), QStringLiteral("ContactID"));
+    cmbCategory->fill(m_db, kCategoriesQuery + m_db.collateNames() + QStringLiteral(";"), QStringLiteral("DokKategorija"),
+                      QStringLiteral("KategID"));
 
     rsTickler = new BatchTable(m_db, this);
     rsTickler->setObjectName(QStringLiteral("rsTickler"));

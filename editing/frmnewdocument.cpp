@@ -214,14 +214,16 @@ void frmNewDocument::Form_Load()
     guarded(
         [this] {
             const Db::Connection db = Db::open();
-            requery(Adodc2, QStringLiteral("select ContactID, FullName from tbl_Contacts order by FullName"), db);
+            requery(Adodc2, QStringLiteral("select ContactID, FullName from tbl_Contacts order by FullName") + db.collateNames(),
+                    db);
             cmbSender->setModel(Adodc2);
             cmbSender->setModelColumn(1);
             cmbSender->setCurrentIndex(-1);
             {
                 const QSignalBlocker quiet(cmbCategory);
                 requery(Adodc3,
-                        QStringLiteral("select KategID,DokKategorija from tbl_Document_Categories order by DokKategorija;"),
+                        QStringLiteral("select KategID,DokKategorija from tbl_Document_Categories order by DokKategorija")
+                            + db.collateNames() + QStringLiteral(";"),
                         db);
                 cmbCategory->setModel(Adodc3);
                 cmbCategory->setModelColumn(1);

@@ -27,6 +27,7 @@ namespace {
 const QString kRowsQuery =
     QStringLiteral("select RastasID,SubDocDescript,SubRastasID,SubRastGavimoData,ContactID,SubRastoKelias "
                    "from tbl_Sub_Documents");
+// Runs with the engine's collateNames() after the name.
 const QString kContactsQuery = QStringLiteral("SELECT ContactID,FullName from tbl_Contacts order by FullName");
 
 QLabel *label(const QString &name, const QString &caption, QWidget *parent)
@@ -185,7 +186,7 @@ void RelatedDocDialog::openRows(const QString &filter)
     datPrimaryRS->setTable(QStringLiteral("tbl_Sub_Documents"));
     datPrimaryRS->setFilter(filter);
     datPrimaryRS->selectRows();
-    cmbContact->fill(m_db, kContactsQuery, QStringLiteral("FullName"), QStringLiteral("ContactID"));
+    cmbContact->fill(m_db, kContactsQuery + m_db.collateNames(), QStringLiteral("FullName"), QStringLiteral("ContactID"));
 }
 
 void RelatedDocDialog::showRow()

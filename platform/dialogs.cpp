@@ -34,12 +34,28 @@ Choice scripted(const DialogScript::Shown &shown)
 }
 
 QWidget *ownerOrActive(QWidget *owner) { return owner ? owner : QApplication::activeWindow(); }
+
+// Every picker leaves the process's current folder as it found it, whatever
+// was picked or cancelled, so that the next picker (and every relative path)
+// starts where it did before.
+class CurrentFolderKept
+{
+public:
+    CurrentFolderKept() : m_folder(QDir::currentPath()) {}
+    ~CurrentFolderKept() { QDir::setCurrent(m_folder); }
+    CurrentFolderKept(const CurrentFolderKept &) = delete;
+    CurrentFolderKept &operator=(const CurrentFolderKept &) = delete;
+
+private:
+    QString m_folder;
+};
 }
 
 namespace Dialogs {
 
 QString pickFolder(QWidget *owner, const QString &title, const QString &startFolder)
 {
+    const CurrentFolderKept kept;
     const QString folder = startFolder.isEmpty() ? QDir::currentPath() : startFolder;
     if (script().active) {
         const Choice choice = scripted({QStringLiteral("folder"), title, {}, {}, folder});
@@ -50,6 +66,7 @@ QString pickFolder(QWidget *owner, const QString &title, const QString &startFol
 
 QString pickOpenFile(const OpenRequest &request)
 {
+    const CurrentFolderKept kept;
     const QString folder = request.initialFolder.isEmpty() ? QDir::currentPath() : request.initialFolder;
     const QString selected = request.filters.value(request.selectedFilter);
     if (script().active) {

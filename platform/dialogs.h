@@ -1,7 +1,8 @@
 #pragma once
 // The standard pickers: a folder, a file to open, the printer. Each is one
 // small function over Qt's dialogs; tests script the next choice
-// (DialogScript) and read what was shown, as with the message boxes.
+// (DialogScript) and read what was shown, as with the message boxes. A file
+// or folder picker leaves the current folder as it was before it opened.
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -2,13 +2,13 @@
 
 #include "platform/apperror.h"
 #include "platform/launcher.h"
+#include "platform/safefile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
@@ -122,9 +122,20 @@ QString outputText(const QString &output)
 
 void requireFolder(const QString &targetPath)
 {
-    if (!QFileInfo(targetPath).absoluteDir().exists())
-        fail(RuntimeErr::PathNotFound, QStringLiteral("The folder of %1 does not exist; the new file could not be saved.")
-                                           .arg(QDir::toNativeSeparators(targetPath)));
+    const QString folder = QFileInfo(targetPath).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return;
+    // The nearest part of the folder's path that is there tells why.
+    for (QString part = folder;; part = QFileInfo(part).absolutePath()) {
+        const QFileInfo info(part);
+        if (info.exists() && !info.isDir())
+            fail(RuntimeErr::PathNotFound, QStringLiteral("%1 is a file, not a folder; the new file %2 could not be saved.")
+                                               .arg(QDir::toNativeSeparators(part), QDir::toNativeSeparators(targetPath)));
+        if (info.exists() || part == QLatin1String("/"))
+            break;
+    }
+    fail(RuntimeErr::PathNotFound, QStringLiteral("The folder of %1 does not exist; the new file could not be saved.")
+                                       .arg(QDir::toNativeSeparators(targetPath)));
 }
 
 void requireFreeTarget(const QString &targetPath)
@@ -144,13 +155,10 @@ void putInPlace(const QString &convertedPath, const QString &targetPath)
     if (!converted.open(QIODevice::ReadOnly))
         fail(kOfficeFailed, QStringLiteral("The converted file for %1 could not be read.").arg(shown));
     const QByteArray bytes = converted.readAll();
-    QSaveFile out(targetPath);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        fail(kOfficeFailed, QStringLiteral("The new file %1 could not be saved: %2").arg(shown, out.errorString()));
     requireFreeTarget(targetPath);
-    if (!out.commit())
-        fail(kOfficeFailed, QStringLiteral("The new file %1 could not be saved: %2").arg(shown, out.errorString()));
+    SafeFile::Failure failure;
+    if (!SafeFile::write(targetPath, bytes, &failure, SafeFile::MissingFolder::Fail))
+        fail(kOfficeFailed, QStringLiteral("The new file %1 could not be saved: %2").arg(shown, failure.text));
 }
 
 void convertInto(const QString &sourcePath, const QString &targetPath)
@@ -170,7 +178,8 @@ void convertInto(const QString &sourcePath, const QString &targetPath)
     const QString sourceSuffix = QFileInfo(sourcePath).suffix();
     const QString input = work.filePath(sourceSuffix.isEmpty() ? QStringLiteral("source")
                                                                : QStringLiteral("source.") + sourceSuffix);
-    if (!QFile::copy(sourcePath, input))
+    // A pipe or a device as the source would hold the copy for good.
+    if (SafeFile::isSpecialFile(sourcePath) || !QFile::copy(sourcePath, input))
         fail(kOfficeFailed, QStringLiteral("The file %1 could not be read.").arg(QDir::toNativeSeparators(sourcePath)));
     const QString outDir = work.filePath(QStringLiteral("out"));
     const QString extension = QFileInfo(targetPath).suffix().toLower();

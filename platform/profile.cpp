@@ -1,6 +1,7 @@
 #include "profile.h"
 
 #include "appfolders.h"
+#include "characters.h"
 #include "safefile.h"
 
 #include <QByteArrayList>
@@ -90,11 +91,27 @@ QString unquote(QString value)
     return value;
 }
 
+// Cut in characters, never inside one.
 QString cut(const QString &text, int size)
 {
     if (size <= 0)
         return QString();
-    return text.left(size - 1);
+    return Characters::left(text, size - 1);
+}
+
+// A value stays on its own line: every line break (CR LF, CR or LF) becomes
+// one blank.
+QString oneLine(const QString &value)
+{
+    QString line;
+    line.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < value.size() && value.at(i + 1) == QLatin1Char('\n'))
+            continue;  // the LF that follows stands for the pair
+        line.append(c == QLatin1Char('\r') || c == QLatin1Char('\n') ? QLatin1Char(' ') : c);
+    }
+    return line;
 }
 }
 
@@ -111,7 +128,7 @@ int getString(const QString &section, const QString &key, const QString &default
     QByteArray data;
     bool exists = false;
     if (!SafeFile::read(file, &data, &exists) || !exists)
-        return int(out->size());
+        return int(Characters::count(*out));
     QByteArray lineEnd;
     bool inSection = false;
     for (const Line &line : splitLines(data, &lineEnd)) {
@@ -130,17 +147,22 @@ int getString(const QString &section, const QString &key, const QString &default
             break;
         }
     }
-    return int(out->size());
+    return int(Characters::count(*out));
 }
 
-bool writeString(const QString &section, const QString &key, const QString &value, const QString &file)
+bool writeString(const QString &section, const QString &key, const QString &text, const QString &file,
+                 QString *error)
 {
+    const QString value = oneLine(text);
     SafeFile::Lock lock(file);
-    if (!lock.isLocked())
+    if (!lock.isLocked()) {
+        if (error)
+            *error = QStringLiteral("another program keeps the file locked");
         return false;
+    }
     QByteArray data;
     bool exists = false;
-    if (!SafeFile::read(file, &data, &exists))
+    if (!SafeFile::read(file, &data, &exists, error))
         return false;
     QByteArray lineEnd;
     QList<Line> lines = splitLines(data, &lineEnd);
@@ -180,6 +202,6 @@ bool writeString(const QString &section, const QString &key, const QString &valu
     QByteArray out;
     for (const Line &line : lines)
         out += line.bytes + lineEnd;
-    return SafeFile::write(file, out);
+    return SafeFile::write(file, out, error);
 }
 }

@@ -5,7 +5,8 @@
 // - blanks around a value are dropped, then one pair of matching enclosing
 //   quotes ('...' or "...");
 // - a missing key or file gives the default (its trailing blanks dropped);
-// - the result is cut to fit the buffer: at most size - 1 characters.
+// - the result is cut to fit the buffer: at most size - 1 characters (code
+//   points; a cut never splits one).
 // Writes replace the file atomically under a lock file and keep every other
 // line as it stands.
 #include <QString>
@@ -20,6 +21,9 @@ QString windowsDirectory();
 int getString(const QString &section, const QString &key, const QString &defaultValue,
               QString *out, int size, const QString &file);
 // Sets key of section to value, adding the section, the key or the file when
-// they are missing. True when the file was written.
-bool writeString(const QString &section, const QString &key, const QString &value, const QString &file);
+// they are missing. Every line break in value is written as one blank, so a
+// value never adds or changes another line. True when the file was written;
+// otherwise error (when given) says why.
+bool writeString(const QString &section, const QString &key, const QString &value, const QString &file,
+                 QString *error = nullptr);
 }

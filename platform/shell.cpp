@@ -7,6 +7,7 @@
 #include "platform/office.h"
 #include "platform/profile.h"
 #include "platform/runtime.h"
+#include "platform/safefile.h"
 #include "platform/shellinfo.h"
 #include "platform/syserror.h"
 
@@ -283,6 +284,9 @@ qint32 transfer(FileOperation &operation, bool move)
         return report(words, name.isEmpty() ? QStringLiteral("file") : name, SysError::FileNotFound, owner);
     if (sourceInfo.isDir())
         return report(words, name, SysError::NotSupported, owner);
+    // Opening a pipe or a device would wait for good, or read without end.
+    if (SafeFile::isSpecialFile(source))
+        return report(words, name, SysError::BadFileType, owner);
 
     const QString to = operation.to.isEmpty() ? QDir::currentPath() : operation.to;
     QString target;
@@ -578,6 +582,8 @@ qint32 fileOperation(FileOperation &operation)
 
 qint32 copyFile(const QString &source, const QString &target, bool replaceExisting)
 {
+    if (SafeFile::isSpecialFile(source))
+        return SysError::BadFileType;
     const QFileInfo sourceInfo(source);
     const QFileInfo targetInfo(target);
     if (targetInfo.isDir())
@@ -591,6 +597,8 @@ qint32 renameFile(const QString &source, const QString &target)
 {
     if (!existsOrLink(source))
         return codeFromErrno(ENOENT, source);
+    if (SafeFile::isSpecialFile(source))
+        return SysError::BadFileType;
     return moveContents(source, target, false, {});
 }
 

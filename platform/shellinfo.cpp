@@ -1,6 +1,7 @@
 #include "shellinfo.h"
 
 #include "platform/registry.h"
+#include "platform/safefile.h"
 #include "platform/syserror.h"
 
 #include <QDateTime>
@@ -332,6 +333,12 @@ bool findFile(const QString &path, FindData &data, SearchError error)
         || ::statx(AT_FDCWD, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &entry) != 0) {
         if (error == SearchError::Report)
             SysError::setLastError(SysError::fromErrnoForPath(path.isEmpty() ? ENOENT : errno, path));
+        return false;
+    }
+    // A pipe, a device or a socket is no file to describe or open.
+    if (SafeFile::isSpecialFile(path)) {
+        if (error == SearchError::Report)
+            SysError::setLastError(SysError::BadFileType);
         return false;
     }
     data = FindData();

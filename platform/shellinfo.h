@@ -103,7 +103,8 @@ bool isDriveRoot(const QString &path);
 // The file search of one exact name (no wildcards): true and the entry's data
 // when it exists; otherwise false with the last error set (2, 3, ...). A
 // caller that only tests for the entry skips the error: telling a missing
-// folder (3) from a missing file (2) costs a second look at the disk.
+// folder (3) from a missing file (2) costs a second look at the disk. A named
+// pipe, a device or a socket is not found (222): it is no document's file.
 struct FindData {
     quint32 attributes = 0;
     qint64 creationTime = 0;    // file times: 100 ns since 1601-01-01 UTC

@@ -108,6 +108,7 @@ QString text(qint32 code)
         {BadPathName, QStringLiteral("The specified path is invalid.")},
         {AlreadyExists, QStringLiteral("Cannot create a file when that file already exists.")},
         {FilenameTooLong, QStringLiteral("The filename or extension is too long.")},
+        {BadFileType, QStringLiteral("It is a named pipe, a device or a socket, not a regular file.")},
         {FileTooLarge, QStringLiteral("The file size exceeds the limit allowed and cannot be saved.")},
         {MoreData, QStringLiteral("More data is available.")},
         {RegistryCorrupt, QStringLiteral("The configuration registry database is corrupt.")},

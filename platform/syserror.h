@@ -37,6 +37,7 @@ constexpr qint32 DirNotEmpty = 145;
 constexpr qint32 BadPathName = 161;
 constexpr qint32 AlreadyExists = 183;
 constexpr qint32 FilenameTooLong = 206;
+constexpr qint32 BadFileType = 222;  // a named pipe, a device or a socket where a file is read or written
 constexpr qint32 FileTooLarge = 223;
 constexpr qint32 MoreData = 234;
 constexpr qint32 InvalidDirectory = 267;

@@ -12,14 +12,16 @@ std::unique_ptr<DataEnvironment1> gInstance;
 // ADO's "item not found" for a command name the data environment lacks.
 constexpr qint32 kItemNotFound = 3265;
 
-// The queries of the parent levels of the related commands.
+// The queries of the parent levels of the related commands. Here and in the
+// queries below, "%1" stands where a name sorts: it becomes the engine's
+// collateNames() clause.
 const QString kCategoriesParent = QStringLiteral(
     "SELECT tbl_Document_Categories.KategID, tbl_Document_Categories.DokKategorija, "
     "tbl_Document_Categories.Mnemonic, tbl_Document_Categories.DokKategDaug, tbl_Document_Categories.DokTemplates, "
     "tbl_Document_Categories.DokTemplatesExel, tbl_Document_Categories.DokTemplatesPowPoint "
-    "FROM tbl_Document_Categories ORDER BY tbl_Document_Categories.DokKategorija");
+    "FROM tbl_Document_Categories ORDER BY tbl_Document_Categories.DokKategorija%1");
 const QString kContactsParent = QStringLiteral(
-    "SELECT ContactID, FullName, CompanyName FROM tbl_Contacts ORDER BY FullName, CompanyName");
+    "SELECT ContactID, FullName, CompanyName FROM tbl_Contacts ORDER BY FullName%1, CompanyName");
 const QString kDocByCategParent = QStringLiteral(
     "SELECT tbl_Documents.KategID, tbl_Document_Categories.Mnemonic, tbl_Document_Categories.DokKategorija, "
     "tbl_Document_Categories.KategID AS Expr1 FROM tbl_Document_Categories, tbl_Documents "
@@ -97,7 +99,7 @@ const QList<QPair<const char *, const char *>> kCommands = {
      "tbl_Documents.DokRegistracIndeksas, tbl_Documents.DokRegistracData, tbl_Documents.DokAntraste, "
      "tbl_Documents.KategID, tbl_Document_Categories.DokKategorija FROM tbl_Document_Categories, tbl_Contacts, "
      "tbl_Documents WHERE tbl_Document_Categories.KategID = tbl_Documents.KategID AND tbl_Contacts.ContactID = "
-     "tbl_Documents.ContactID ORDER BY tbl_Contacts.FullName"},
+     "tbl_Documents.ContactID ORDER BY tbl_Contacts.FullName%1"},
     // Documents without a contact are kept (the contacts' side of the join is
     // the optional one).
     {"Command2",
@@ -115,7 +117,7 @@ const QList<QPair<const char *, const char *>> kCommands = {
      "tbl_Contacts.City, tbl_Contacts.StateOrProvince, tbl_Contacts.PostalCode, tbl_Contacts.Region, "
      "tbl_Contacts.Country, tbl_Contacts.CompanyName, tbl_Contacts.Title, tbl_Contacts.EmailName, "
      "tbl_Phones.PhoneName, tbl_Phones.PhoneNumber FROM tbl_Contacts INNER JOIN tbl_Phones ON "
-     "tbl_Contacts.ContactID = tbl_Phones.ContactID ORDER BY tbl_Contacts.FullName"},
+     "tbl_Contacts.ContactID = tbl_Phones.ContactID ORDER BY tbl_Contacts.FullName%1"},
     {"Command1", "qry_Phones"},
     {"This_Month", "qry_This_Month"},
 };
@@ -162,7 +164,7 @@ DataEnvironment1::DataEnvironment1()
       m_spec(Db::parseConnectionText(m_connectionText))
 {
     for (const auto &command : kCommands)
-        m_commands.append(DataCommand(QString::fromLatin1(command.first), QString::fromLatin1(command.second)));
+        m_commands.append(DataCommand(QString::fromLatin1(command.first), withNameOrder(QString::fromLatin1(command.second))));
 }
 
 DataCommand &DataEnvironment1::Commands(const QString &name)
@@ -184,6 +186,11 @@ QStringList DataEnvironment1::commandNames() const
 }
 
 Db::Connection DataEnvironment1::connection1() const { return Db::openSpec(m_spec); }
+
+QString DataEnvironment1::withNameOrder(const QString &sql) const
+{
+    return sql.contains(QLatin1String("%1")) ? sql.arg(Db::collateNames(m_spec.provider)) : sql;
+}
 
 RowSet DataEnvironment1::runQuery(const QString &command)
 {
@@ -208,9 +215,9 @@ RowSet DataEnvironment1::rows(const QString &command)
         return parent;
     };
     if (sameName(name, "Categories"))
-        return related(kCategoriesParent, {"SubCategories"}, "KategID");
+        return related(withNameOrder(kCategoriesParent), {"SubCategories"}, "KategID");
     if (sameName(name, "Contacts"))
-        return related(kContactsParent, {"Phones", "HomePages"}, "ContactID");
+        return related(withNameOrder(kContactsParent), {"Phones", "HomePages"}, "ContactID");
     if (sameName(name, "DocByCateg"))
         return related(kDocByCategParent, {"Documents"}, "KategID");
     for (const Grouping &grouping : kGroupings) {

@@ -51,6 +51,8 @@ public:
 private:
     DataEnvironment1();
     Db::Connection connection1() const;
+    // A query text with the engine's name collation put where its "%1" stands.
+    QString withNameOrder(const QString &sql) const;
     RowSet runQuery(const QString &command);
 
     QString m_connectionText;

@@ -1,8 +1,9 @@
 -- Parchmoria register, SQLite.
 -- Dates are text "YYYY-MM-DD HH:MM:SS" (a date without time is midnight), so
--- that a range compares with both ends included. Names sort and compare with
--- the collation "names" (case-insensitive, Unicode-aware) that the program
--- registers on every connection it opens.
+-- that a range compares with both ends included. Columns carry no collation of
+-- the program's, so that any SQLite tool can check, compact and dump the file;
+-- the program's statements sort and compare names with the collation "names"
+-- (case-insensitive, Unicode-aware) that it registers on every connection.
 -- Every statement ends with ";" at the end of a line.
 
 CREATE TABLE tbl_Contacts (
@@ -10,7 +11,7 @@ CREATE TABLE tbl_Contacts (
   CompanyName TEXT,
   Title TEXT,
   Dear TEXT,
-  FullName TEXT COLLATE names,
+  FullName TEXT,
   Address TEXT,
   City TEXT,
   StateOrProvince TEXT,
@@ -37,7 +38,7 @@ CREATE TABLE tbl_HomePages (
 
 CREATE TABLE tbl_Document_Categories (
   KategID INTEGER PRIMARY KEY AUTOINCREMENT,
-  DokKategorija TEXT COLLATE names,
+  DokKategorija TEXT,
   Mnemonic TEXT CHECK (Mnemonic IS NULL OR length(Mnemonic) <= 3),
   DokKategDaug TEXT,
   DokTemplates TEXT,
@@ -51,7 +52,7 @@ CREATE TABLE tbl_Document_Categories (
 CREATE TABLE tbl_Sub_Categories (
   SubKategID INTEGER PRIMARY KEY AUTOINCREMENT,
   KategID INTEGER,
-  DokSubKategorija TEXT COLLATE names,
+  DokSubKategorija TEXT,
   SubPathToFiles TEXT,
   SubDokTemplates TEXT,
   SubDokTemplatesExel TEXT,

@@ -1,5 +1,6 @@
 #include "support/testmain.h"
 #include "support/testenv.h"
+#include "support/faults.h"
 #include "support/files.h"
 #include "docfixture.h"
 
@@ -105,6 +106,9 @@ private slots:
         QVERIFY(QFile::remove(snow));
         QCOMPARE(GetFileIconKey(QString()), QStringLiteral("pctEmpty"));
         QCOMPARE(GetFileIconKey(m_dir->filePath(QStringLiteral("deleted.doc"))), QStringLiteral("pctEmpty"));
+        // A pipe is no document's file: it gets no type of its own.
+        QVERIFY(testing::makeFifo(m_dir->filePath(QStringLiteral("pipe.doc"))));
+        QCOMPARE(GetFileIconKey(m_dir->filePath(QStringLiteral("pipe.doc"))), QStringLiteral("pctEmpty"));
         QCOMPARE(large().count(), 1);
         // Loaded once, before the file went: the real picture stays.
         QVERIFY(!isBlank(large().icon(QStringLiteral("pctEmpty"))));

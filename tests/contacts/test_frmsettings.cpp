@@ -14,11 +14,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QTest>
 
@@ -179,6 +181,66 @@ private slots:
         QVERIFY(m_main.statusText.isEmpty());
     }
 
+    // An INI file that cannot be written: OK says so and keeps the dialog
+    // open with the user's values; nothing of the OK is stored until a
+    // later OK goes through.
+    void unwritableIniKeepsTheDialogOpen()
+    {
+        QVERIFY(QDir().mkpath(IniFilePath()));  // a folder where the file should be
+        frmSettings *dialog = open();
+        auto *company = control<QLineEdit>(dialog, "txtCompany");
+        company->setText(QStringLiteral("Parchment Ltd"));
+        control<QCheckBox>(dialog, "FilterByDate")->setChecked(true);
+        click(dialog, "btnOk");
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.startsWith(QStringLiteral("The settings could not be saved in ") + IniFilePath() + ": "),
+                 qPrintable(shown[0].text));
+        QVERIFY(frmSettings::exists() && dialog->isVisible());
+        QCOMPARE(company->text(), QStringLiteral("Parchment Ltd"));
+        QCOMPARE(option("Filter"), QStringLiteral("0"));
+
+        QVERIFY(QDir(IniFilePath()).removeRecursively());
+        click(dialog, "btnOk");
+        QTRY_VERIFY(!frmSettings::exists());
+        QCOMPARE(iniValue("Company"), QStringLiteral("Parchment Ltd"));
+        QCOMPARE(option("Filter"), QStringLiteral("1"));
+    }
+
+    // A field's line break adds no key to the INI file.
+    void lineBreakInAFieldAddsNoKey()
+    {
+        frmSettings *dialog = open();
+        control<QLineEdit>(dialog, "visidok")->setText(QStringLiteral("/docs/"));
+        auto *company = control<QLineEdit>(dialog, "txtCompany");
+        company->setText(QStringLiteral("Acme\nAllDocs=/etc"));
+        QVERIFY(company->text().contains(QLatin1Char('\n')));
+        click(dialog, "btnOk");
+        QTRY_VERIFY(!frmSettings::exists());
+        QCOMPARE(iniValue("AllDocs"), QStringLiteral("/docs/"));
+        QCOMPARE(iniValue("Company"), QStringLiteral("Acme AllDocs=/etc"));
+    }
+
+    // A damaged options file: the dialog loads and OK stores the INI file
+    // without a word about options, and leaves the damaged file as it is.
+    void damagedOptionsFileIsLeftAlone()
+    {
+        const QString hive = Registry::hiveFilePath(HKEY_CURRENT_USER);
+        const QByteArray damaged("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\SOFTWARE\n\"Provider");
+        QVERIFY(testing::writeFile(hive, damaged));
+        frmSettings *dialog = open();
+        control<QLineEdit>(dialog, "txtCompany")->setText(QStringLiteral("Acme"));
+        control<QLineEdit>(dialog, "Separ1")->setText(QStringLiteral("."));
+        click(dialog, "btnOk");
+        QTRY_VERIFY(!frmSettings::exists());
+        // The registry's one report of the damage, nothing after it.
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(hive) && shown[0].text.contains(QLatin1String("damaged")), qPrintable(shown[0].text));
+        QCOMPARE(testing::readFile(hive), damaged);
+        QCOMPARE(iniValue("Company"), QStringLiteral("Acme"));
+    }
+
     void pickedDatabaseReachesTheMainWindowOnOk()
     {
         frmSettings *dialog = open();
@@ -248,6 +310,33 @@ private slots:
         QTest::keyClick(receiver, Qt::Key_Escape);
         QCOMPARE(MessageBoxScript::takeShown().size(), 1);
         QVERIFY(frmSettings::exists());
+    }
+
+    // A pick leaves the current folder where it was, through Cancel on the
+    // settings too, so the next picker opens where the last one did.
+    void pickersKeepTheCurrentFolder()
+    {
+        const QString before = QDir::currentPath();
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir().mkpath(elsewhere.filePath(QStringLiteral("db"))));
+        QVERIFY(testing::writeFile(elsewhere.filePath(QStringLiteral("db/office.sqlite")), ""));
+        frmSettings *dialog = open();
+        DialogScript::queueChoice(elsewhere.filePath(QStringLiteral("db/office.sqlite")));
+        click(dialog, "btnDbName");
+        QCOMPARE(QDir::currentPath(), before);
+        DialogScript::queueChoice(elsewhere.filePath(QStringLiteral("db")));
+        click(dialog, "btnDefaultFolder");
+        QCOMPARE(QDir::currentPath(), before);
+        click(dialog, "btnCancel");
+        QTRY_VERIFY(!frmSettings::exists());
+        QCOMPARE(QDir::currentPath(), before);
+
+        dialog = open();
+        click(dialog, "btnDbName");  // cancelled
+        const auto shown = DialogScript::takeShown();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[1].folder, before);
+        QCOMPARE(shown[2].folder, before);
     }
 
     void defaultFolderIsPicked()

@@ -1,5 +1,6 @@
 #include "support/testmain.h"
 #include "support/errors.h"
+#include "support/faults.h"
 #include "support/files.h"
 
 #include "core/cfileinfo.h"
@@ -8,6 +9,7 @@
 #include "core/gpictool.h"
 #include "core/merrors.h"
 #include "platform/messagebox.h"
+#include "platform/syserror.h"
 
 #include <QDir>
 #include <QMimeDatabase>
@@ -110,6 +112,26 @@ private slots:
         QCOMPARE(info.DisplayName(), QStringLiteral("gone.pdf"));
         QCOMPARE(info.TypeName(), mimeComment(QStringLiteral("gone.pdf")));
         QVERIFY(info.SmallIcon());
+    }
+
+    // A document's path naming a pipe is no file to describe: the search
+    // refuses it as it refuses a missing file, and nothing opens it.
+    void pipeIsRefusedLikeAMissingFile()
+    {
+        QString pipe = dir.filePath(QStringLiteral("pipe.doc"));
+        QVERIFY(testing::makeFifo(pipe));
+        CFileInfo info;
+        info.setItem(pipe);
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("API Error"));
+        QVERIFY(info.ShellIcon());
+        QCOMPARE(info.length(), 0);
+
+        QVERIFY(!GetFileInfo(pipe));
+        QCOMPARE(SysError::lastError(), SysError::BadFileType);
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+        QVERIFY(QFile::remove(pipe));
     }
 
     void driveRootIsNotSearched()

@@ -63,6 +63,13 @@ private slots:
         QTest::newRow("shaped new document")
             << int(Db::ConnectionForm::ShapedNewDocument)
             << "PROVIDER=MSDataShape;Data PROVIDER=PostgreSQL;Data Source= " + pg + ";" << "PostgreSQL" << pg;
+        // The location exactly as stored: blanks and a ";" of its own kept.
+        QTest::newRow("location ending in a blank") << int(Db::ConnectionForm::Plain)
+                                                    << "Provider=SQLite;Data Source= /home/ann/Parchdata.sqlite "
+                                                    << "SQLite" << "/home/ann/Parchdata.sqlite ";
+        QTest::newRow("location with blanks and ; of its own")
+            << int(Db::ConnectionForm::ShapedNewDocument) << "PROVIDER=MSDataShape;Data PROVIDER=SQLite;Data Source=  /r;;"
+            << "SQLite" << " /r;";
         QTest::newRow("missing provider option") << int(Db::ConnectionForm::Plain)
                                                  << "Provider=Not Found;Data Source= /r.sqlite" << "Not Found"
                                                  << "/r.sqlite";
@@ -334,25 +341,26 @@ private slots:
             reg.addCategory(name);
             reg.addSubCategory(category, name);
         }
-        QCOMPARE(texts(db.query(QStringLiteral("SELECT FullName FROM tbl_Contacts ORDER BY FullName"))), sorted);
+        const QString names = db.collateNames();
+        QCOMPARE(texts(db.query(QStringLiteral("SELECT FullName FROM tbl_Contacts ORDER BY FullName") + names)), sorted);
         QCOMPARE(texts(db.query(QStringLiteral("SELECT DokKategorija FROM tbl_Document_Categories "
-                                               "WHERE KategID <> ? ORDER BY DokKategorija"),
+                                               "WHERE KategID <> ? ORDER BY DokKategorija")
+                                    + names,
                                 {category})),
                  sorted);
-        QCOMPARE(texts(db.query(QStringLiteral("SELECT DokSubKategorija FROM tbl_Sub_Categories ORDER BY DokSubKategorija"))),
+        QCOMPARE(texts(db.query(QStringLiteral("SELECT DokSubKategorija FROM tbl_Sub_Categories ORDER BY DokSubKategorija")
+                                + names)),
                  sorted);
 
         // Equality and the letter test of the address book ignore case.
-        const QString byName = QStringLiteral("SELECT ContactID FROM tbl_Contacts WHERE FullName = ?");
+        const QString byName = QStringLiteral("SELECT ContactID FROM tbl_Contacts WHERE FullName = ?") + names;
         QCOMPARE(db.scalar(byName, {QStringLiteral("ADAMS")}).toInt(), 4);
         QCOMPARE(db.scalar(byName, {QStringLiteral("ĄSOTIS")}).toInt(), 3);
         QVERIFY(db.scalar(byName, {QStringLiteral("Azuolas")}).isNull());
-        QCOMPARE(texts(db.query(QStringLiteral("SELECT FullName FROM tbl_Contacts WHERE FullName Like ? ORDER BY FullName"),
-                                {QStringLiteral("a%")})),
-                 QStringList{QStringLiteral("Adams")});
-        QCOMPARE(texts(db.query(QStringLiteral("SELECT FullName FROM tbl_Contacts WHERE FullName Like ? ORDER BY FullName"),
-                                {QStringLiteral("Z%")})),
-                 QStringList{QStringLiteral("Zorro")});
+        const QString byLetter =
+            QStringLiteral("SELECT FullName FROM tbl_Contacts WHERE FullName Like ? ORDER BY FullName") + names;
+        QCOMPARE(texts(db.query(byLetter, {QStringLiteral("a%")})), QStringList{QStringLiteral("Adams")});
+        QCOMPARE(texts(db.query(byLetter, {QStringLiteral("Z%")})), QStringList{QStringLiteral("Zorro")});
     }
 
     void savedQueries_data() { testing::addProviderRows(); }

@@ -1,3 +1,4 @@
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -18,10 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <sys/resource.h>
 
 namespace {
 QStringList entries(const QString &folder)
@@ -36,24 +35,6 @@ QStringList titles(const QList<ShownMessage> &shown)
         result.append(message.title);
     return result;
 }
-
-// Writes beyond the limit fail (EFBIG) while it lives, whatever the rights.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 void setTimeZone(const char *zone)
 {
@@ -171,11 +152,14 @@ private slots:
         QVERIFY(testing::writeFile(in(dst, "big.bin"), "old contents"));
         target = in(dst, "big.bin");
         {
-            FileSizeLimit limit(64 * 1024);
+            testing::FileSizeLimit limit(64 * 1024);
+            QVERIFY(limit.isActive());
             QVERIFY(!CopyAnyFile(in(src, "big.bin"), target, Shell::FOF_NOCONFIRMATION));
         }
         shown = MessageBoxScript::takeShown();
         QCOMPARE(titles(shown), QStringList{"Error Copying File or Folder"});
+        QCOMPARE(shown.first().text,
+                 QString("Cannot copy big.bin: The file size exceeds the limit allowed and cannot be saved."));
         QCOMPARE(testing::readFile(in(dst, "big.bin")), QByteArray("old contents"));
         QCOMPARE(entries(dst), QStringList{"big.bin"});
 
@@ -194,6 +178,47 @@ private slots:
         QCOMPARE(testing::readFile(in(dst, "big.bin")), QByteArray("old contents"));
         QCOMPARE(testing::readFile(in(src, "a.txt")), QByteArray("new contents"));
         QCOMPARE(entries(dst), QStringList{"big.bin"});
+    }
+
+    // A pipe or a socket named as the file is refused before it is opened
+    // (opening a pipe would wait for a writer for good), with the shell and
+    // without it; nothing is made at the target and the source stays.
+    void pipesAndDevicesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<bool>("shell");
+        for (const char *kind : {"fifo", "socket"}) {
+            for (const bool move : {false, true}) {
+                for (const bool shell : {true, false})
+                    QTest::addRow("%s %s %s", kind, move ? "move" : "copy", shell ? "shell" : "plain")
+                        << QString(kind) << move << shell;
+            }
+        }
+    }
+    void pipesAndDevicesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, move);
+        QFETCH(bool, shell);
+        const QString source = in(src, "letter.doc");
+        QVERIFY(kind == QLatin1String("fifo") ? testing::makeFifo(source) : testing::makeSocket(source));
+        GUtilityPaths::setHasShellForTests(shell);
+        QString target = in(dst, "letter.doc");
+        const bool done = move ? MoveAnyFile(source, target) : CopyAnyFile(source, target);
+        QVERIFY(!done);
+        QVERIFY(entries(dst).isEmpty());
+        QVERIFY(QFileInfo::exists(source));
+        const auto shown = MessageBoxScript::takeShown();
+        if (!shell) {
+            QVERIFY(shown.isEmpty());
+            return;
+        }
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().title, move ? QString("Error Moving File or Folder") : QString("Error Copying File or Folder"));
+        QCOMPARE(shown.first().text, QStringLiteral("Cannot %1 %2: It is a named pipe, a device or a socket, not a "
+                                                    "regular file.")
+                                         .arg(move ? "move" : "copy", QFileInfo(source).fileName()));
     }
 
     void longCopyShowsProgressAndCancelLeavesTheTarget()

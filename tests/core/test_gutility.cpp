@@ -211,6 +211,13 @@ private slots:
         QCOMPARE(text, QStringLiteral("QbX"));
         QCOMPARE(testing::raisedNumber([&] { u.InsertChar(text, QStringLiteral("Q"), 4); }), RuntimeErr::InvalidArgument);
         QCOMPARE(testing::raisedNumber([&] { u.InsertChar(text, QStringLiteral("Q"), 0); }), RuntimeErr::InvalidArgument);
+        // Outside the text, reading and writing a character are refused alike.
+        for (const qint32 outside : {0, -1, 4}) {
+            QCOMPARE(testing::raisedNumber([&] { u.CharFromStr(text, outside); }), RuntimeErr::InvalidArgument);
+            QCOMPARE(testing::raisedNumber([&] { u.CharToStr(text, 'Z', outside); }), RuntimeErr::InvalidArgument);
+        }
+        QCOMPARE(testing::raisedNumber([&] { u.CharFromStr(QString(), 1); }), RuntimeErr::InvalidArgument);
+        QCOMPARE(text, QStringLiteral("QbX"));
 
         const QByteArray stored("Vilnius\0rest", 12);
         QCOMPARE(u.PointerToString(quintptr(stored.constData())), QStringLiteral("Vilnius"));
@@ -330,7 +337,30 @@ private slots:
         timer.start();
         gUtility().DoWaitEvents(60);
         QVERIFY(timer.elapsed() >= 59);
-        QCOMPARE(testing::raisedNumber([] { gUtility().DoWaitEvents(2147483647); }), RuntimeErr::Overflow);
+    }
+
+    // However far the tick counter has run, a wait ends on time: no end
+    // time overflows, and the counter's wrap is no end.
+    void waitingAtAnyTickCount_data()
+    {
+        QTest::addColumn<quint32>("ticks");
+        QTest::newRow("just below the signed limit") << quint32(0x7FFFFFF0u);
+        QTest::newRow("just below the wrap") << quint32(0xFFFFFFF0u);
+    }
+    void waitingAtAnyTickCount()
+    {
+        QFETCH(quint32, ticks);
+        GUtility::setTickCountForTests(ticks);
+        auto restore = qScopeGuard([] { GUtility::setTickCountForTests(0); });
+        QElapsedTimer timer;
+        timer.start();
+        gUtility().DoWaitEvents(60);
+        QVERIFY(timer.elapsed() >= 59);
+        QVERIFY(timer.elapsed() < 5000);
+        // A negative time is no wait: one round of events.
+        timer.restart();
+        gUtility().DoWaitEvents(-2147483647 - 1);
+        QVERIFY(timer.elapsed() < 1000);
     }
 
     void soundsGoToThePlayer()

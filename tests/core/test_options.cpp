@@ -82,6 +82,12 @@ private slots:
                                         << QStringLiteral("DbLocation") << QString(254, QLatin1Char('x'));
         QTest::newRow("255 characters") << QStringLiteral("DbLocation") << QVariant(QString(255, QLatin1Char('x')))
                                         << QStringLiteral("DbLocation") << QStringLiteral("Not Found");
+        // Characters are counted, not UTF-16 units: an emoji is one.
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("254 characters, one an emoji") << QStringLiteral("DbLocation") << QVariant(QString(253, QLatin1Char('x')) + emoji)
+                                                      << QStringLiteral("DbLocation") << QString(253, QLatin1Char('x')) + emoji;
+        QTest::newRow("255 characters, one an emoji") << QStringLiteral("DbLocation") << QVariant(QString(254, QLatin1Char('x')) + emoji)
+                                                      << QStringLiteral("DbLocation") << QStringLiteral("Not Found");
         QTest::newRow("empty text") << QStringLiteral("Separator1") << QVariant(QString()) << QStringLiteral("Separator1")
                                     << QString();
         QTest::newRow("Dblocation is DbLocation") << QStringLiteral("Dblocation") << QVariant(QStringLiteral("/r/a.sqlite"))
@@ -196,6 +202,8 @@ private slots:
         QTest::newRow("empty value") << QStringLiteral("Company") << QString();
         QTest::newRow("missing key") << QStringLiteral("City") << QStringLiteral("<home>");
         QTest::newRow("300 characters cut to 254") << QStringLiteral("Address") << QString(254, QChar(0x0117));
+        QTest::newRow("cut in characters, never inside one")
+            << QStringLiteral("Name") << QString(253, QLatin1Char('x')) + QStringLiteral("\U0001F600");
     }
     void iniValues()
     {
@@ -204,7 +212,8 @@ private slots:
         if (expected == QLatin1String("<home>"))
             expected = AppFolders::homeRoot();
         const QString ini = m_env->path(QStringLiteral("windows/parchmoria.ini"));
-        QVERIFY(testing::writeFile(ini, "[Vellsect]\nAllDocs=/home/docs\nCompany=\nAddress=" + QString(300, QChar(0x0117)).toUtf8() + "\n"));
+        QVERIFY(testing::writeFile(ini, "[Vellsect]\nAllDocs=/home/docs\nCompany=\nAddress=" + QString(300, QChar(0x0117)).toUtf8()
+                                         + "\nName=" + QString(253, QLatin1Char('x')).toUtf8() + "\U0001F600\U0001F600yy\n"));
         QCOMPARE(GetIniValue(key), expected);
         QCOMPARE(gsIniPath, ini);
     }

@@ -1,4 +1,5 @@
 #include "support/errors.h"
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -197,6 +198,45 @@ private slots:
         QCOMPARE(u.SaveFileText(noFolder, "x"), 76);
         QCOMPARE(testing::raisedError([&] { u.SaveFileStr(noFolder, "x"); }).number(), 76);
         QVERIFY(!QFile::exists(noFolder));
+    }
+
+    // A write that does not fit (the file-size limit) leaves the old
+    // contents whole and no fragment beside them.
+    void failedSaveKeepsTheOldFile()
+    {
+        GUtility &u = gUtility();
+        const QString path = work.filePath("kept.txt");
+        QVERIFY(testing::writeFile(path, "old contents"));
+        const QString big(128 * 1024, QLatin1Char('x'));
+        {
+            testing::FileSizeLimit limit(64 * 1024);
+            QVERIFY(limit.isActive());
+            QCOMPARE(u.SaveFileText(path, big), 61);  // Disk full
+            QCOMPARE(testing::raisedError([&] { u.SaveFileStr(path, big); }).number(), 61);
+        }
+        QCOMPARE(testing::readFile(path), QByteArray("old contents"));
+        QCOMPARE(QDir(work.path()).entryList({"*kept*"}, QDir::Files | QDir::Hidden), QStringList{"kept.txt"});
+        // The new contents replace the file, its permissions kept.
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QFileDevice::Permissions mode = QFile::permissions(path);
+        QCOMPARE(u.SaveFileText(path, "new"), 0);
+        QCOMPARE(testing::readFile(path), QByteArray("new\r\n"));
+        QCOMPARE(QFile::permissions(path), mode);
+    }
+
+    // A pipe is refused at once, never opened: reading or writing it would
+    // wait for the other end for good.
+    void pipesAreRefused()
+    {
+        GUtility &u = gUtility();
+        const QString pipe = work.filePath("pipe.rtf");
+        QVERIFY(testing::makeFifo(pipe));
+        QCOMPARE(testing::raisedError([&] { u.GetFileText(pipe); }).number(), 75);
+        QVERIFY(!u.IsRTF(pipe));
+        QCOMPARE(u.SaveFileText(pipe, "x"), 75);
+        QCOMPARE(testing::raisedError([&] { u.SaveFileStr(pipe, "x"); }).number(), 75);
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+        QVERIFY(QFile::remove(pipe));
     }
 
     void rtfIsRecognisedByItsFirstBytes()

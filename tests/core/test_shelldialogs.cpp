@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(shown.first().title, QString("Select Folder"));
     }
 
-    void openDialogChoiceSetsTheCurrentFolder()
+    void openDialogChoiceKeepsTheCurrentFolder()
     {
         QDir(work.path()).mkdir("db");
         const QString chosen = work.filePath("db/Parchdata.sqlite");
@@ -67,7 +67,8 @@ private slots:
         request.lpstrFilter = "SQLite database files (*.sqlite)" + nul() + "*.sqlite";
         QCOMPARE(ShowOpenDialog(request), chosen);  // a typed name need not exist
 
-        QCOMPARE(QDir::currentPath(), work.filePath("db"));
+        // The next picker opens where this one did.
+        QCOMPARE(QDir::currentPath(), savedCurrent);
         QCOMPARE(request.lStructSize, 76);
         QCOMPARE(request.nFilterIndex, 1);
         QCOMPARE(request.nMaxFile, 255);

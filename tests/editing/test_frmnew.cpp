@@ -1,6 +1,7 @@
 #include "support/testmain.h"
 
 #include "docfixture.h"
+#include "support/faults.h"
 #include "support/files.h"
 #include "support/dialogs.h"
 #include "support/providers.h"
@@ -151,6 +152,24 @@ private slots:
         MessageBoxScript::end();
     }
 
+    // Senders and categories in name order, without regard to case, with
+    // the national letters beside their plain ones.
+    void combosListNamesInNameOrder_data() { testing::addProviderRows(); }
+    void combosListNamesInNameOrder()
+    {
+        PM_TEST_REGISTER(reg);
+        fill(reg);
+        for (const char *name : {"\u0104\u017Euolas", "\u0105sotis"})
+            reg.addContact(QString::fromUtf8(name));
+        reg.addCategory(QStringLiteral("beta"));
+        reg.addCategory(QStringLiteral("\u0104\u017Euolai"));
+        open();
+        QCOMPARE(testing::comboTexts(control<QComboBox>(QStringLiteral("cmbSender"))),
+                 (QStringList{"Adams", "\u0105sotis", "\u0104\u017Euolas", "Zorro"}));
+        QCOMPARE(testing::comboTexts(control<QComboBox>(QStringLiteral("cmbCategory"))),
+                 (QStringList{"Agreements", "\u0104\u017Euolai", "beta", "Letters"}));
+    }
+
     void showsTheDocument_data() { testing::addProviderRows(); }
     void showsTheDocument()
     {
@@ -204,12 +223,19 @@ private slots:
         QTest::newRow("gone file, no direction") << QVariant(QStringLiteral("/nowhere/gone.doc")) << QVariant()
                                                  << QVariant(1);
         QTest::newRow("no category") << QVariant() << QVariant(7) << QVariant();
+        // Never opened: reading a pipe for its icon would hang the dialog.
+        QTest::newRow("a pipe, not a file") << QVariant(QStringLiteral("<pipe>")) << QVariant(0) << QVariant(1);
     }
     void fallbacks()
     {
         QFETCH(QVariant, path);
         QFETCH(QVariant, direction);
         QFETCH(QVariant, category);
+        if (path == QVariant(QStringLiteral("<pipe>"))) {
+            path = m_files.filePath(QStringLiteral("pipe.doc"));
+            QFile::remove(path.toString());
+            QVERIFY(testing::makeFifo(path.toString()));
+        }
         testing::TestRegister reg(QStringLiteral("SQLite"));
         fill(reg, {{QStringLiteral("RastoKel"), path},
                    {QStringLiteral("KryptisID"), direction},

@@ -152,6 +152,24 @@ private slots:
         QCOMPARE(option(QStringLiteral("TodayNumber")), QStringLiteral("5"));
     }
 
+    // Senders and categories in name order, without regard to case, with
+    // the national letters beside their plain ones.
+    void combosListNamesInNameOrder_data() { testing::addProviderRows(); }
+    void combosListNamesInNameOrder()
+    {
+        PM_TEST_REGISTER(reg);
+        fillRegister(reg);
+        for (const char *name : {"Zorro", "\u0104\u017Euolas", "\u0105sotis", "Adams"})
+            reg.addContact(QString::fromUtf8(name));
+        reg.addCategory(QStringLiteral("beta"));
+        reg.addCategory(QStringLiteral("\u0104\u017Euolai"));
+        openFrom(0, 0);
+        QCOMPARE(testing::comboTexts(control<QComboBox>(QStringLiteral("cmbSender"))),
+                 (QStringList{"Adams", "\u0105sotis", "\u0104\u017Euolas", "Zorro"}));
+        QCOMPARE(testing::comboTexts(control<QComboBox>(QStringLiteral("cmbCategory"))),
+                 (QStringList{"Agreements", "\u0104\u017Euolai", "beta", "Letters"}));
+    }
+
     void openedFromRootThenCategoryChangedTwice()
     {
         m_reg = std::make_unique<testing::TestRegister>(QStringLiteral("SQLite"));

@@ -115,6 +115,20 @@ private slots:
         QCOMPARE(relatedRows(reg), 0);
     }
 
+    // Contacts in name order, without regard to case, with the national
+    // letters beside their plain ones.
+    void contactsInNameOrder_data() { testing::addProviderRows(); }
+    void contactsInNameOrder()
+    {
+        PM_TEST_REGISTER(reg);
+        fill(reg);
+        for (const char *name : {"\u0104\u017Euolas", "\u0105sotis"})
+            reg.addContact(QString::fromUtf8(name));
+        open();
+        QCOMPARE(testing::comboTexts(control<QComboBox>(QStringLiteral("cmbContact"))),
+                 (QStringList{"Adams", "\u0105sotis", "\u0104\u017Euolas", "Zorro"}));
+    }
+
     void escapeAsksAfterAnEdit_data()
     {
         testing::addProviderColumn();

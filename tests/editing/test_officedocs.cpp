@@ -197,6 +197,24 @@ private slots:
         QCOMPARE(testing::readFile(inFolder(QStringLiteral("AB.doc"))), QByteArray("other"));
     }
 
+    // The category's folder is a file: the error says so, not that the
+    // folder does not exist, and nothing is made or opened.
+    void folderThatIsAFileIsNamed()
+    {
+        const QString plain = inFolder(QStringLiteral("plain.txt"));
+        QVERIFY(testing::writeFile(plain, "text"));
+        QString description;
+        try {
+            CreateWordDocument(QStringLiteral("Letter"), plain, QVariant(), QString::number(m_agr), QString());
+        } catch (const AppError &e) {
+            QVERIFY(Office::isOfficeError(e));
+            description = e.description();
+        }
+        QVERIFY2(description.contains(plain + QStringLiteral(" is a file, not a folder")), qPrintable(description));
+        QCOMPARE(testing::readFile(plain), QByteArray("text"));
+        QVERIFY(m_opener->started().isEmpty());
+    }
+
     void officeMissingIsAnErrorBeforeAnyQuestion()
     {
         QTemporaryDir emptyBin;

@@ -1,4 +1,5 @@
 #include "support/testmain.h"
+#include "support/faults.h"
 #include "support/files.h"
 
 #include "platform/apperror.h"
@@ -58,18 +59,30 @@ private:
     QByteArray m_saved;
 };
 
-// A stand-in soffice that writes half a file into its output folder and then
-// hangs.
-void writeHangingOffice(const QString &folder)
+// A stand-in soffice: the shell lines `output` make its output file in the
+// folder "$2" it is given, and `last` runs at the end.
+void writeStandInOffice(const QString &folder, const QByteArray &output, const QByteArray &last)
 {
     const QString script = folder + QStringLiteral("/soffice");
     QVERIFY(testing::writeFile(script, "#!/bin/sh\n"
                   "while [ $# -gt 0 ]; do\n"
-                  "  if [ \"$1\" = --outdir ]; then mkdir -p \"$2\"; printf half > \"$2/source.doc\"; fi\n"
+                  "  if [ \"$1\" = --outdir ]; then mkdir -p \"$2\"; " + output + "; fi\n"
                   "  shift\n"
-                  "done\n"
-                  "exec /bin/sleep 30\n"));
+                  "done\n" + last + "\n"));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// One that writes half a file and then hangs.
+void writeHangingOffice(const QString &folder)
+{
+    writeStandInOffice(folder, "printf half > \"$2/source.doc\"", "exec /bin/sleep 30");
+}
+
+// One that makes a 200 KB file, free of the file-size limit the test puts on
+// itself.
+void writeBigOffice(const QString &folder)
+{
+    writeStandInOffice(folder, "(ulimit -f unlimited; head -c 200000 /dev/zero > \"$2/source.xls\")", "true");
 }
 }
 
@@ -149,6 +162,13 @@ private slots:
         QTest::newRow("template unreadable") << "unreadable" << int(Office::kOfficeFailed) << "could not be read";
         QTest::newRow("no end within the bound") << "hang" << int(Office::kOfficeFailed) << "did not finish";
         QTest::newRow("folder missing") << "nofolder" << int(RuntimeErr::PathNotFound) << "does not exist";
+        QTest::newRow("folder is a file") << "fileasfolder" << int(RuntimeErr::PathNotFound)
+                                          << "plain.txt is a file, not a folder; the new file";
+        QTest::newRow("a file further up") << "fileabove" << int(RuntimeErr::PathNotFound)
+                                           << "plain.txt is a file, not a folder; the new file";
+        QTest::newRow("disk full: file-size limit")
+            << "full" << int(Office::kOfficeFailed)
+            << "could not be saved: The file size exceeds the limit allowed and cannot be saved.";
     }
     void failuresLeaveNothingAtThePath()
     {
@@ -172,6 +192,13 @@ private slots:
             path_ = std::make_unique<PathOverride>(bin.path());
             target = path(QStringLiteral("hang.doc"));
             Office::setTimeoutMs(1500);
+        } else if (situation == QLatin1String("fileasfolder") || situation == QLatin1String("fileabove")) {
+            QVERIFY(testing::writeFile(path(QStringLiteral("plain.txt")), "text"));
+            target = path(situation == QLatin1String("fileasfolder") ? QStringLiteral("plain.txt/x.xls")
+                                                                      : QStringLiteral("plain.txt/sub/x.xls"));
+        } else if (situation == QLatin1String("full")) {
+            writeBigOffice(bin.path());
+            path_ = std::make_unique<PathOverride>(bin.path() + QStringLiteral(":/usr/bin:/bin"));
         } else {
             target = path(QStringLiteral("no/such/folder/x.xls"));
         }
@@ -179,6 +206,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         try {
+            std::unique_ptr<testing::FileSizeLimit> limit;
+            if (situation == QLatin1String("full"))
+                limit = std::make_unique<testing::FileSizeLimit>(64 * 1024);
             Office::createFile(Office::Kind::Workbook, templatePath, target);
             Office::setTimeoutMs(savedBound);
             QFAIL("no error");
@@ -189,6 +219,10 @@ private slots:
         }
         QVERIFY(clock.elapsed() < 30000);
         QVERIFY(!QFileInfo::exists(target));
+        // No fragment is left beside it either.
+        const QString name = QFileInfo(target).fileName();
+        QVERIFY(QDir(QFileInfo(target).path()).entryList({QStringLiteral("*") + name + QStringLiteral("*")},
+                                                         QDir::Files | QDir::Hidden).isEmpty());
     }
 
     void showToUserUsesTheDesktopOpener()

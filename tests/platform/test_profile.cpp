@@ -104,6 +104,36 @@ private slots:
         QVERIFY(!QFile::exists(file + QStringLiteral(".lock")));
     }
 
+    // A value never adds or changes another line: its line breaks are
+    // written as blanks.
+    void lineBreaksInAValueBecomeBlanks()
+    {
+        const QString file = m_env->path(QStringLiteral("windows/parchmoria.ini"));
+        QVERIFY(testing::writeFile(file, "[Vellsect]\nAllDocs=/docs/\n"));
+        const QString section = QStringLiteral("Vellsect");
+        QVERIFY(Profile::writeString(section, QStringLiteral("Company"), QStringLiteral("Acme\r\nCity=Injected"), file));
+        QVERIFY(Profile::writeString(section, QStringLiteral("Name"), QStringLiteral("a\rb\nAllDocs=/etc\n"), file));
+        QCOMPARE(testing::readFile(file),
+                 QByteArray("[Vellsect]\nAllDocs=/docs/\nCompany=Acme City=Injected\nName=a b AllDocs=/etc \n"));
+        QString out;
+        Profile::getString(section, QStringLiteral("City"), QStringLiteral("none"), &out, 255, file);
+        QCOMPARE(out, QStringLiteral("none"));
+        Profile::getString(section, QStringLiteral("AllDocs"), QString(), &out, 255, file);
+        QCOMPARE(out, QStringLiteral("/docs/"));
+    }
+
+    // A file that cannot be written is left as it was, and the failure says why.
+    void failedWriteSaysWhy()
+    {
+        const QString blocker = m_env->path(QStringLiteral("blocker"));
+        QVERIFY(testing::writeFile(blocker, "a file where the folder should be"));
+        QString why;
+        QVERIFY(!Profile::writeString(QStringLiteral("Vellsect"), QStringLiteral("Company"), QStringLiteral("Acme"),
+                                      blocker + QStringLiteral("/parchmoria.ini"), &why));
+        QVERIFY(!why.isEmpty());
+        QCOMPARE(testing::readFile(blocker), QByteArray("a file where the folder should be"));
+    }
+
 private:
     std::unique_ptr<testing::TestEnv> m_env;
 };

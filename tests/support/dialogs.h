@@ -38,6 +38,14 @@ inline void showActive(QWidget *window, const char *what)
 }
 
 inline void choose(QComboBox *combo, const QString &entry) { combo->setCurrentIndex(combo->findText(entry)); }
+// The texts of a combo's entries, in order.
+inline QStringList comboTexts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
 
 // Runs the deletions a closed window left behind.
 inline void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
