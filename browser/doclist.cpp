@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QHash>
 #include <QSqlQuery>
+#include <charconv>
 
 namespace {
 // Columns of the document statement's select part.
@@ -163,13 +164,14 @@ QStringView cellText(Db::TextRows &records, int column)
 // "a", Str() of the id: the row's key.
 QStringView rowKey(qint64 id, char16_t (&buffer)[24])
 {
-    const QByteArray digits = QByteArray::number(id);
+    char digits[21];
+    const char *end = std::to_chars(digits, digits + sizeof digits, id).ptr;
     qsizetype size = 0;
     buffer[size++] = u'a';
     if (id >= 0)
         buffer[size++] = u' ';
-    for (const char digit : digits)
-        buffer[size++] = char16_t(digit);
+    for (const char *digit = digits; digit != end; ++digit)
+        buffer[size++] = char16_t(*digit);
     return QStringView(buffer, size);
 }
 
