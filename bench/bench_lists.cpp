@@ -7,7 +7,7 @@
 //   build/bin/bench_lists --provider postgresql --connection "host=... dbname=..."
 //
 // One line per case and size:
-//   case=root-sender docs=50000 fill_ms=190.2 bare_ms=160.3 raw_ms=80.1 ratio=1.19 raw_ratio=2.37 rss_kb=21500
+//   case=root-sender docs=50000 fill_ms=78.6 bare_ms=93.4 raw_ms=42.3 ratio=0.84 raw_ratio=1.86 rss_kb=17456
 // bare_ms is the statement read through Qt SQL, every value taken as text;
 // raw_ms the same statement with the same bound values stepped through the
 // SQLite C API, every column's text taken (SQLite only). rss_kb is what the
