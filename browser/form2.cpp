@@ -10,6 +10,7 @@
 #include "core/gutility.h"
 #include "core/options.h"
 #include "core/selection.h"
+#include "platform/appfolders.h"
 #include "platform/apperror.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
@@ -79,11 +80,14 @@ Form2::Form2(QWidget *parent) : QMainWindow(parent)
     registerMainWindowLink(this);
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Parchmoria"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/snow.ico")));
+    setWindowIcon(QIcon(AppFolders::resourceFolder() + QStringLiteral("snow.ico")));
     buildControls();
     buildMenus();
     buildToolbar();
-    resize(Twips::toPixelsX(kDesignWidth), Twips::toPixelsY(kDesignHeight) + menuBar()->sizeHint().height());
+    // Wider than designed where the font makes the toolbar longer, so that it
+    // starts with every button and control in sight.
+    resize(qMax(Twips::toPixelsX(kDesignWidth), m_coolBar->sizeHint().width()),
+           Twips::toPixelsY(kDesignHeight) + menuBar()->sizeHint().height());
     guarded([this] { Form_Load(); });
 }
 
@@ -142,7 +146,9 @@ void Form2::buildControls()
     m_toolbar = new ToolBar(m_coolBar);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setImageList(m_buttonImages);
-    m_toolbar->setMinimumWidth(Twips::toPixelsX(8745));
+    // The band's height. Its minimum width is not the toolbar's: at a window
+    // narrower than the toolbar, the controls it has no room for move to its
+    // extension arrow instead of being cut off at the window's edge.
     m_toolbar->setMinimumHeight(Twips::toPixelsY(330));
     band->addWidget(m_toolbar);
 
@@ -162,8 +168,8 @@ void Form2::buildControls()
         auto *picker = new DatePicker(m_toolbar);
         picker->setObjectName(QLatin1String(name));
         picker->setToolTip(QLatin1String(tip));
-        // 1245 by 285 twips, wider where the date form needs it.
-        picker->setFixedSize(qMax(Twips::toPixelsX(1245), picker->sizeHint().width()), Twips::toPixelsY(285));
+        // 1245 by 285 twips, larger only where the box's own minimum needs it.
+        picker->setFixedSize(QSize(Twips::toPixelsX(1245), Twips::toPixelsY(285)).expandedTo(picker->minimumSizeHint()));
         return picker;
     };
     m_startDate = makePicker("txtStartDate", "Set Start Date");

@@ -1,10 +1,11 @@
 #include "frmabout.h"
 
+#include "platform/appfolders.h"
+#include "platform/controls.h"
 #include "platform/launcher.h"
 #include "platform/registry.h"
 #include "platform/messagebox.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -20,10 +21,10 @@ constexpr int kVersionMajor = 3;
 constexpr int kVersionMinor = 0;
 constexpr int kVersionRevision = 0;
 
+// snow.ico from the program's resource folder, where its pictures are read.
 QIcon programIcon()
 {
-    const QIcon icon = QApplication::windowIcon();
-    return icon.isNull() ? QIcon(QStringLiteral(":/icons/snow.ico")) : icon;
+    return QIcon(AppFolders::resourceFolder() + QStringLiteral("snow.ico"));
 }
 }
 
@@ -89,7 +90,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     top->addLayout(texts, 1);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(lblDisclaimer, 1);
+    bottom->addWidget(lblDisclaimer, 1, Qt::AlignTop);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdSysInfo);
@@ -102,7 +103,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     layout->addWidget(line0);
     layout->setSpacing(6);
     layout->addLayout(bottom);
-    setFixedSize(480, 260);
+    Twips::setFixedSize(this, 7200, 3900);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdSysInfo, &QPushButton::clicked, this, [this] { cmdSysInfo_Click(); });

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSqlRecord>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTextCursor>
@@ -73,6 +74,28 @@ QTableView *makeGrid(const QString &name, QWidget *parent)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     return grid;
 }
+
+// Room for three rows under the headings, over a scroll bar; the headings'
+// height is known once the grid has its columns.
+void showThreeRows(QTableView *grid)
+{
+    grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() + 3 * grid->verticalHeader()->defaultSectionSize()
+                           + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth());
+}
+
+// A letter button is a small square: it needs only its letter's room, not
+// the width the style gives a button with a caption.
+class LetterButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    QSize minimumSizeHint() const override
+    {
+        const int margin = 2 * style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this);
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+        return {text.width() + margin, text.height() + margin};
+    }
+};
 
 QString listText(const QVariantList &record)
 {
@@ -132,7 +155,7 @@ frmCoresp::frmCoresp(QWidget *parent) : QDialog(parent)
     const int side = Twips::toPixelsX(375);
     for (int i = 0; i <= 26; ++i) {
         const QString caption = i < 26 ? QStringLiteral("&") + QChar(u'A' + i) : QStringLiteral("All");
-        auto *button = new QPushButton(caption, Frame1);
+        QPushButton *button = i < 26 ? new LetterButton(caption, Frame1) : new QPushButton(caption, Frame1);
         button->setObjectName(QStringLiteral("Command2(%1)").arg(i));
         button->setAutoDefault(false);
         Command2.append(button);
@@ -233,7 +256,7 @@ frmCoresp::frmCoresp(QWidget *parent) : QDialog(parent)
     layout->addWidget(coolBar);
     layout->addLayout(middle, 1);
     layout->addWidget(StatusBar1);
-    setFixedSize(Twips::toPixelsX(11300), Twips::toPixelsY(7200));
+    Twips::setFixedSize(this, 11300, 7200);
 
     connect(Toolbar1, &ToolBar::buttonClick, this,
             [this](const QString &key) { guarded([this, key] { Toolbar1_ButtonClick(key); }); });
@@ -371,6 +394,8 @@ void frmCoresp::BindPhoneAndHomePageGrids()
     dgrHP->setColumnHidden(1, true);
     dgrHP->setColumnWidth(2, Twips::toPixelsX(2000));
     dgrHP->setColumnWidth(3, Twips::toPixelsX(5000));
+    showThreeRows(grdDataGrid);
+    showThreeRows(dgrHP);
     bPhonesChanged = false;
     bHomePagesChanged = false;
     bContactChanged = false;

@@ -4,6 +4,7 @@
 #include "core/escapequestion.h"
 #include "core/guard.h"
 #include "platform/apperror.h"
+#include "platform/controls.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -72,6 +73,14 @@ QTableView *makeGrid(const QString &name, QWidget *parent)
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
+}
+
+// Widens the grid's columns that are narrower than their headings.
+void keepHeadingsWhole(QTableView *grid)
+{
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column)
+        grid->setColumnWidth(column, qMax(grid->columnWidth(column), header->sectionSizeHint(column)));
 }
 
 // A page of child rows: the grid and, under it, its Add button.
@@ -147,7 +156,10 @@ frmCorr::frmCorr(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1);
     layout->addLayout(buttons);
-    resize(5200 / 15, 5100 / 15);
+    // Tab captions whole: the dialog starts wide enough for all of them.
+    SSTab1->setElideMode(Qt::ElideNone);
+    SSTab1->setUsesScrollButtons(false);
+    resize(QSize(Twips::toPixelsX(5200), Twips::toPixelsY(5100)).expandedTo(minimumSizeHint()));
 
     // The form sees keys before its controls: Escape anywhere is the
     // dialog's, Enter moves on (event filter).
@@ -188,6 +200,7 @@ void frmCorr::Form_Load()
     AddNewContactRecord();
     grdDataGrid->setColumnHidden(0, true);
     grdDataGrid->setColumnHidden(1, true);
+    keepHeadingsWhole(grdDataGrid);
     bContactChanged = false;
 }
 
@@ -211,6 +224,7 @@ void frmCorr::currentRowChanged()
     grdHomePages->setModel(m_homePages);
     grdHomePages->setColumnHidden(0, true);
     grdHomePages->setColumnHidden(1, true);
+    keepHeadingsWhole(grdHomePages);
 }
 
 QString frmCorr::fieldText(int index) const

@@ -239,10 +239,27 @@ frmSettings::frmSettings(QWidget *parent) : QDialog(parent)
     for (QPushButton *button : {btnDefaultFolder, btnDbName, btnOk, btnCancel})
         button->setAutoDefault(false);
 
-    setFixedSize(Twips::toPixelsX(6525), Twips::toPixelsY(3765));
-    Twips::setGeometry(SSTab1, 75, 75, 6375, 3255);
-    Twips::setGeometry(btnOk, 4080, 3390, 1154, 300);
-    Twips::setGeometry(btnCancel, 5310, 3390, 1154, 300);
+    Twips::setFixedSize(this, 6525, 3765);
+    // The design's places, in a layout that grows where the tabs' captions
+    // or pages need more room.
+    SSTab1->setElideMode(Qt::ElideNone);
+    SSTab1->setUsesScrollButtons(false);
+    SSTab1->setMinimumSize(QSize(Twips::toPixelsX(6375), Twips::toPixelsY(3255)).expandedTo(SSTab1->minimumSizeHint()));
+    for (QPushButton *button : {btnOk, btnCancel}) {
+        button->setMinimumSize(QSize(Twips::toPixelsX(1154), Twips::toPixelsY(300)).expandedTo(button->minimumSizeHint()));
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(Twips::toPixelsX(76));
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    const int margin = Twips::toPixelsX(75);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(Twips::toPixelsY(60));
+    layout->addWidget(SSTab1, 1);
+    layout->addLayout(buttons);
     SSTab1->setCurrentIndex(0);
 
     // Handlers; some write their option at once.

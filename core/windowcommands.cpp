@@ -36,3 +36,10 @@ bool showWindow(const QString &window, QWidget *owner, const QString &droppedFil
     (*found)(owner, droppedFile);
     return true;
 }
+
+QStringList registeredWindows()
+{
+    QStringList names = commands().keys();
+    names.sort();
+    return names;
+}

@@ -4,6 +4,7 @@
 // registers how its window is shown, by the window's name, when the program
 // starts; the main window's handlers show it by that name.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -18,3 +19,5 @@ void registerDropWindowCommand(const QString &window, DropWindowCommand command)
 // Shows the window through its registered command; false when no module
 // registered one. droppedFile is empty for a menu command.
 bool showWindow(const QString &window, QWidget *owner, const QString &droppedFile = QString());
+// The names of the registered windows, sorted.
+QStringList registeredWindows();

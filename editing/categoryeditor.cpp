@@ -318,6 +318,22 @@ void CategoryEditor::Form_Resize()
         Twips::setLeft(cmdCancel, width - 1290);
         Twips::setLeft(m_okButton, width - 2580);
     }
+    keepControlsWhole();
+}
+
+// The twips keep the rule's places; a box or button shorter than its
+// style needs for its text is shown that much taller, from the same top.
+void CategoryEditor::keepControlsWhole()
+{
+    QList<QWidget *> placed = {lblLabel1, lblLabel2, cmdPath, cmdtemplateWord, cmdTemplateExcel,
+                               cmdTemplatePP, m_addButton, m_okButton, cmdDelete, cmdCancel};
+    for (QLineEdit *box : txtFields)
+        placed.append(box);
+    for (QWidget *control : placed) {
+        const QSize needed = control->minimumSizeHint();
+        if (control->height() < needed.height() || control->width() < needed.width())
+            control->resize(control->size().expandedTo(needed));
+    }
 }
 
 void CategoryEditor::resizeEvent(QResizeEvent *event)

@@ -63,6 +63,7 @@ protected:
 
     // The layout rule, run on every resize.
     void Form_Resize();
+    void keepControlsWhole();
     // Escape: closes at once, or asks first when details were changed.
     void escapePressed();
     virtual void applyAndClose() = 0;

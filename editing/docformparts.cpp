@@ -2,14 +2,18 @@
 
 #include "core/shelldialogs.h"
 #include "platform/controls.h"
+#include "platform/runtime.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -27,7 +31,9 @@ QPushButton *button(const QString &name, const QString &caption)
 {
     auto *b = new QPushButton(caption);
     b->setObjectName(name);
-    b->setFixedSize(Twips::toPixelsX(1200), Twips::toPixelsY(300));
+    // The design size at least, and never less than its caption needs.
+    b->setMinimumSize(Twips::toPixelsX(1200), Twips::toPixelsY(300));
+    b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;
@@ -143,10 +149,23 @@ QString pickExistingDocument(QWidget *owner, const QString &title)
     return chosen;
 }
 
+void setDateColumnWidth(QTableView *grid, int column, int twips)
+{
+    // The widest month's date in the grid's font, with the cell's margins.
+    const QFontMetrics metrics = grid->fontMetrics();
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = qMax(widest, metrics.horizontalAdvance(Runtime::DateText(QDate(2000, month, 28))));
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 4;
+    grid->setColumnWidth(column, qMax(Twips::toPixelsX(twips), widest + margins));
+}
+
 QTableView *addTicklerAndNotesPages(QTabWidget *tabs, QWidget *notes)
 {
     auto *grid = new QTableView;
     grid->setObjectName(QStringLiteral("grdTickler"));
+    // A date longer than its column is cut short, never broken over two lines.
+    grid->setWordWrap(false);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     auto *ticklerPage = new QWidget;

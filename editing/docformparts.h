@@ -44,9 +44,12 @@ QWidget *buildGeneralPage(const GeneralPage &parts, QRadioButton *(&Option)[5]);
 // starts editing on a double click, F2, any key or a click on the selected
 // cell) and "Notes" (the given box) to tabs; returns the grid.
 QTableView *addTicklerAndNotesPages(QTabWidget *tabs, QWidget *notes);
+// Sets a reminder grid's date column to its width in twips, or wider when a
+// date in the grid's font needs more.
+void setDateColumnWidth(QTableView *grid, int column, int twips);
 QLabel *label(const QString &name, const QString &caption);
 
-// A command button 1200 x 300 twips that never takes Enter: Enter moves
+// A command button of at least 1200 x 300 twips that never takes Enter: Enter moves
 // between fields.
 QPushButton *button(const QString &name, const QString &caption);
 

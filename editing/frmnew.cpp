@@ -233,7 +233,7 @@ void frmNew::Form_Load()
     grdTickler->setColumnHidden(keyColumn, true);
     rsTickler->setHeaderData(dateColumn, Qt::Horizontal, QStringLiteral("Date"));
     rsTickler->setHeaderData(textColumn, Qt::Horizontal, QStringLiteral("Text"));
-    grdTickler->setColumnWidth(dateColumn, Twips::toPixelsX(1000));
+    DocFormParts::setDateColumnWidth(grdTickler, dateColumn, 1000);
     grdTickler->setColumnWidth(textColumn, Twips::toPixelsX(6540));
     const auto typed = [this] { MarkDirty(); };
     grdTickler->setItemDelegateForColumn(dateColumn, new DateCellDelegate(typed, grdTickler));

@@ -122,7 +122,8 @@ void frmNewDocument::buildControls()
 {
     auto *SSTab1 = new QTabWidget;
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setFixedSize(Twips::toPixelsX(6960), Twips::toPixelsY(3195));
+    // The design size, or more when a page needs it.
+    SSTab1->setMinimumSize(Twips::toPixelsX(6960), Twips::toPixelsY(3195));
 
     for (int i : {0, 1, 2, 3, 4, 5, 7}) {
         txtFields[i] = new QLineEdit;
@@ -247,7 +248,7 @@ void frmNewDocument::Form_Load()
             txtFields[2]->setText(Runtime::DateText(Clock::today()));
             grdTickler->setColumnHidden(colRastasID, true);
             grdTickler->setColumnHidden(colTicklerID, true);
-            grdTickler->setColumnWidth(colTicklerDate, Twips::toPixelsX(1000));
+            DocFormParts::setDateColumnWidth(grdTickler, colTicklerDate, 1000);
             grdTickler->setColumnWidth(colTicklerText, Twips::toPixelsX(5200));
         },
         FailurePolicy::Silent);

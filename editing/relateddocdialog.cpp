@@ -67,6 +67,8 @@ RelatedDocDialog::RelatedDocDialog(const QString &name, const QString &caption, 
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     auto *page = new QWidget;
     SSTab1->addTab(page, QString(10, QLatin1Char(' ')));
+    SSTab1->setElideMode(Qt::ElideNone);
+    SSTab1->setUsesScrollButtons(false);
     m_tabLayout = new QGridLayout(page);
 
     txtParent = new QPlainTextEdit(page);

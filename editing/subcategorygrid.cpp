@@ -165,8 +165,40 @@ void SubCategoryGrid::modelWasReset()
 void SubCategoryGrid::setColumnWidths(const QList<int> &widths)
 {
     m_widths = widths;
-    for (int i = 0; i < widths.size(); ++i)
-        m_view->setColumnWidth(Title + i, Twips::toPixelsX(widths.at(i)));
+    // A column is never narrower than its heading. The room it lacks comes
+    // from the columns wider than theirs, in proportion to what they spare,
+    // so that the columns keep the rule's total; only when that is not
+    // enough does the grid scroll.
+    const QHeaderView *header = m_view->horizontalHeader();
+    QList<int> pixels;
+    QList<int> spare;
+    int lacking = 0;
+    int spared = 0;
+    for (int i = 0; i < widths.size(); ++i) {
+        const int rule = Twips::toPixelsX(widths.at(i));
+        const int heading = header->sectionSizeHint(Title + i);
+        pixels.append(qMax(rule, heading));
+        spare.append(qMax(0, rule - heading));
+        lacking += qMax(0, heading - rule);
+        spared += spare.last();
+    }
+    const int taken = qMin(lacking, spared);
+    int left = taken;
+    for (int i = 0; i < pixels.size() && taken > 0; ++i) {
+        const int share = int(qint64(taken) * spare.at(i) / spared);
+        pixels[i] -= share;
+        left -= share;
+    }
+    // Whatever rounding left over comes from the first column that can spare it.
+    for (int i = 0; i < pixels.size() && left > 0; ++i) {
+        const int more = qMin(left, pixels.at(i) - header->sectionSizeHint(Title + i));
+        if (more > 0) {
+            pixels[i] -= more;
+            left -= more;
+        }
+    }
+    for (int i = 0; i < pixels.size(); ++i)
+        m_view->setColumnWidth(Title + i, pixels.at(i));
 }
 
 void SubCategoryGrid::setNewRowLine(bool on)

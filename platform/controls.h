@@ -33,11 +33,16 @@ qint16 buttonCode(Qt::MouseButtons buttons);
 qint16 shiftCode(Qt::KeyboardModifiers modifiers);
 }
 
-// Positions and sizes in twips (1440 per inch; 15 per pixel at 96 DPI). A
-// widget placed through these keeps its exact twips, so that arithmetic on
-// them (a share of a height, a fraction dropped) is not blurred by pixels;
-// what is shown is the nearest pixel.
+// Positions and sizes in twips (1440 per inch). A widget placed through these
+// keeps its exact twips, so that arithmetic on them (a share of a height, a
+// fraction dropped) is not blurred by pixels; what is shown is the nearest
+// pixel. Twips are shown larger as the application font is larger than the
+// 8-point font they were drawn for (across by its letters' width, down by its
+// line height), and never smaller than at 96 DPI (15 twips to a pixel), so
+// every window, control, column and gap grows with its font.
 namespace Twips {
+// Twips per screen pixel at the screen's DPI, unscaled (15 at 96 DPI): the
+// measure of pictures, which do not grow with the font.
 int perPixelX();
 int perPixelY();
 int toPixelsX(double twips);
@@ -56,4 +61,10 @@ void setTop(QWidget *widget, int twips);
 void setWidth(QWidget *widget, int twips);
 void setHeight(QWidget *widget, int twips);
 void setGeometry(QWidget *widget, int left, int top, int width, int height);
+
+// A window of fixed size: its design size, grown to its layout's minimum
+// wherever its font or its texts need more, and kept so while they change.
+// Its tab bars show their captions whole (no eliding, no scroll arrows), so
+// that this minimum holds them.
+void setFixedSize(QWidget *window, int width, int height);
 }

@@ -64,19 +64,23 @@ QString pickFolder(QWidget *owner, const QString &title, const QString &startFol
     return QFileDialog::getExistingDirectory(ownerOrActive(owner), title, folder, QFileDialog::ShowDirsOnly);
 }
 
-QString pickOpenFile(const OpenRequest &request)
+namespace {
+QString pickFile(const FileRequest &request, QFileDialog::AcceptMode mode)
 {
     const CurrentFolderKept kept;
     const QString folder = request.initialFolder.isEmpty() ? QDir::currentPath() : request.initialFolder;
     const QString selected = request.filters.value(request.selectedFilter);
     if (script().active) {
-        const Choice choice = scripted({QStringLiteral("open"), request.title, request.filters, selected, folder});
+        const QString kind = mode == QFileDialog::AcceptSave ? QStringLiteral("save") : QStringLiteral("open");
+        const Choice choice = scripted({kind, request.title, request.filters, selected, folder});
         return choice.accept ? choice.path : QString();
     }
     QFileDialog dialog(ownerOrActive(request.owner), request.title, folder);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(mode);
     // A typed name need not exist, as with the old dialog.
     dialog.setFileMode(QFileDialog::AnyFile);
+    if (mode == QFileDialog::AcceptSave)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.filters.isEmpty()) {
         dialog.setNameFilters(request.filters);
         dialog.selectNameFilter(selected);
@@ -87,6 +91,11 @@ QString pickOpenFile(const OpenRequest &request)
         return QString();
     return dialog.selectedFiles().constFirst();
 }
+}  // namespace
+
+QString pickOpenFile(const OpenRequest &request) { return pickFile(request, QFileDialog::AcceptOpen); }
+
+QString pickSaveFile(const SaveRequest &request) { return pickFile(request, QFileDialog::AcceptSave); }
 
 QString nameFilter(const QString &label, const QString &pattern)
 {

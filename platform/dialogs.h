@@ -1,5 +1,5 @@
 #pragma once
-// The standard pickers: a folder, a file to open, the printer. Each is one
+// The standard pickers: a folder, a file to open or to save, the printer. Each is one
 // small function over Qt's dialogs; tests script the next choice
 // (DialogScript) and read what was shown, as with the message boxes. A file
 // or folder picker leaves the current folder as it was before it opened.
@@ -15,7 +15,7 @@ namespace Dialogs {
 // A folder picked by the user; the empty text when cancelled.
 QString pickFolder(QWidget *owner, const QString &title, const QString &startFolder = QString());
 
-struct OpenRequest {
+struct FileRequest {
     QWidget *owner = nullptr;
     QString title;
     QStringList filters;       // Qt filter texts, "Label (*.a *.b)"
@@ -23,9 +23,14 @@ struct OpenRequest {
     QString initialFolder;     // the current folder when empty
     QString defaultExtension;  // without its dot; added to a typed name without one
 };
+using OpenRequest = FileRequest;
+using SaveRequest = FileRequest;
 // A file picked (or a name typed: it need not exist) for opening; the empty
 // text when cancelled.
 QString pickOpenFile(const OpenRequest &request);
+// A name to save under (its button reads Save); the empty text when
+// cancelled. Replacing an existing file is the caller's question.
+QString pickSaveFile(const SaveRequest &request);
 
 // A filter of the old form (a label and a pattern such as "*.doc;*.dot") as
 // a Qt filter text. "*.*" is every file here, with or without a dot.
@@ -41,7 +46,7 @@ bool pickPrinter(QPrinter *printer, QWidget *owner);
 // choice, or cancels when nothing is queued.
 namespace DialogScript {
 struct Shown {
-    QString kind;  // "folder", "open" or "printer"
+    QString kind;  // "folder", "open", "save" or "printer"
     QString title;
     QStringList filters;
     QString selectedFilter;

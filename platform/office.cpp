@@ -1,6 +1,7 @@
 #include "office.h"
 
 #include "platform/apperror.h"
+#include "platform/busycursor.h"
 #include "platform/launcher.h"
 #include "platform/safefile.h"
 
@@ -163,6 +164,7 @@ void putInPlace(const QString &convertedPath, const QString &targetPath)
 
 void convertInto(const QString &sourcePath, const QString &targetPath)
 {
+    const BusyCursor busy;
     const QString program = Office::program();
     if (program.isEmpty())
         ensureAvailable();

@@ -2,6 +2,7 @@
 
 #include "platform/profile.h"
 
+#include "platform/busycursor.h"
 #include "platform/launcher.h"
 #include "platform/messagebox.h"
 #include "platform/office.h"
@@ -380,8 +381,11 @@ qint32 transfer(FileOperation &operation, bool move)
         };
     }
 
-    const qint32 result =
-        move ? moveContents(source, target, replace, progress) : copyContents(source, target, replace, progress);
+    qint32 result = SysError::Success;
+    {
+        const BusyCursor busy(Qt::BusyCursor);
+        result = move ? moveContents(source, target, replace, progress) : copyContents(source, target, replace, progress);
+    }
     dialog.reset();
     if (result == SysError::Success) {
         made.keep();

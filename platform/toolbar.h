@@ -2,7 +2,8 @@
 // The toolbar: buttons (and separators) with keys, tool tips and pictures
 // taken by position from an image list, drop-down menus of entries with keys,
 // and, after the buttons, other controls. Clicks are raised with the key of
-// the button or entry; keys are found without regard to case.
+// the button or entry; keys are found without regard to case. What does not
+// fit is reached through the extension arrow at the end.
 #include <QList>
 #include <QString>
 #include <QToolBar>
@@ -25,7 +26,9 @@ public:
     QAction *addButton(const QString &key, ButtonStyle style = tbrDefault, int image = 0, const QString &toolTip = {});
     // Adds an entry to a drop-down button's menu.
     QAction *addButtonMenu(const QString &buttonKey, const QString &key, const QString &text);
-    // Places a control after the buttons.
+    // Places a control after the buttons. Where the toolbar is too short for
+    // it, the extension arrow's menu holds a stand-in bound to it (for date
+    // pickers, combo boxes and text boxes).
     void addControl(QWidget *control);
 
     QAction *button(const QString &key) const;  // nullptr for none
@@ -40,8 +43,12 @@ signals:
     void buttonClick(const QString &key);
     void buttonMenuClick(const QString &key);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void refreshPictures();
+    void keepThinMargins();
 
     QList<QAction *> m_buttons;
     ImageList *m_images = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -58,10 +59,15 @@ TreeView::TreeView(QWidget *parent) : QTreeWidget(parent)
     };
     connect(this, &QTreeWidget::itemExpanded, this, refresh);
     connect(this, &QTreeWidget::itemCollapsed, this, refresh);
-    connect(this, &QTreeWidget::currentItemChanged, this, [refresh](QTreeWidgetItem *now, QTreeWidgetItem *before) {
-        refresh(now);
-        refresh(before);
-    });
+    // The selected picture follows the selection itself: the current item
+    // moves before the selection does.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, refresh](const QItemSelection &selected, const QItemSelection &deselected) {
+                for (const QItemSelection &changed : {selected, deselected}) {
+                    for (const QModelIndex &index : changed.indexes())
+                        refresh(itemFromIndex(index));
+                }
+            });
 }
 
 TreeNode *TreeView::addNode(const QString &relativeKey, Relationship relationship, const QString &key,

@@ -18,17 +18,6 @@ namespace {
 constexpr double kTwipsPerPoint = 20.0;
 constexpr double kTwipsPerInch = 1440.0;
 
-// Fonts sized in twips: the painter draws in twips, so that a font reaches
-// any device at its point size.
-QFont reportFont(bool title)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(int((title ? 14 : 8) * kTwipsPerPoint));
-    font.setBold(title);
-    return font;
-}
-
 int textFlags(bool wraps)
 {
     return Qt::AlignLeft | Qt::AlignTop | (wraps ? Qt::TextWordWrap : Qt::TextSingleLine);
@@ -46,17 +35,23 @@ QString controlText(const Control &control, const RowSet *rows, int row, const Q
     return rows && row >= 0 ? fieldText(rows->value(row, control.text), control.isDate) : QString();
 }
 
-const QFontMetricsF &metricsOf(bool title)
+TextStyle styleOf(bool isTitle, bool isGroup)
 {
-    static const QFontMetricsF plain(reportFont(false));
-    static const QFontMetricsF bold(reportFont(true));
-    return title ? bold : plain;
+    return isTitle ? TextStyle::Title : isGroup ? TextStyle::Group : TextStyle::Plain;
+}
+
+const QFontMetricsF &metricsOf(TextStyle style)
+{
+    static const QFontMetricsF plain(reportFont(TextStyle::Plain));
+    static const QFontMetricsF group(reportFont(TextStyle::Group));
+    static const QFontMetricsF title(reportFont(TextStyle::Title));
+    return style == TextStyle::Title ? title : style == TextStyle::Group ? group : plain;
 }
 
 // The height a growing control needs for its text.
-double neededHeight(const Control &c, const QString &text)
+double neededHeight(const Control &c, const QString &text, TextStyle style)
 {
-    const QFontMetricsF &metrics = metricsOf(c.isTitle);
+    const QFontMetricsF &metrics = metricsOf(style);
     // Most texts fit on their one line: no wrapping to work out.
     if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= c.width)
         return c.height;
@@ -66,13 +61,14 @@ double neededHeight(const Control &c, const QString &text)
 // How much each line of controls (by its top) grows to fit its texts.
 QMap<int, double> lineGrowth(const Section &section, const QStringList &texts)
 {
+    const bool isGroup = section.kind == SectionKind::GroupHeader;
     QMap<int, double> growth;
     for (int i = 0; i < section.controls.size(); ++i) {
         const Control &c = section.controls.at(i);
         growth.insert(c.top, growth.value(c.top, 0.0));
         if (!c.visible || !c.canGrow || c.width <= 0 || texts.at(i).isEmpty())
             continue;
-        growth[c.top] = std::max(growth.value(c.top), neededHeight(c, texts.at(i)) - c.height);
+        growth[c.top] = std::max(growth.value(c.top), neededHeight(c, texts.at(i), styleOf(c.isTitle, isGroup)) - c.height);
     }
     return growth;
 }
@@ -232,6 +228,7 @@ PlacedSection ReportDocument::place(const Section &section, const RowSet *rows, 
         item.text = texts.at(i);
         item.wraps = c.canGrow;
         item.isTitle = c.isTitle;
+        item.isGroup = section.kind == SectionKind::GroupHeader;
         const double shift = shiftOf(growth, c.top);
         const double height = c.height + (c.canGrow ? growth.value(c.top) : 0.0);
         item.rect = QRectF(margin + c.left, top + c.top + shift, c.width, height);
@@ -261,7 +258,7 @@ void ReportDocument::paintPage(QPainter &painter, int page, double dpiX, double 
                 painter.drawLine(item.rect.topLeft(), item.rect.topRight());
                 continue;
             }
-            painter.setFont(reportFont(item.isTitle));
+            painter.setFont(reportFont(styleOf(item.isTitle, item.isGroup)));
             painter.drawText(item.rect, textFlags(item.wraps), item.text);
         }
     }

@@ -23,6 +23,7 @@ struct PlacedItem {
     QRectF rect;           // twips, on the page
     bool wraps = false;
     bool isTitle = false;
+    bool isGroup = false;  // in a group header: shown bold, apart from the details
 };
 
 struct PlacedSection {

@@ -1,11 +1,18 @@
 #pragma once
 // The layout of a report: its sections in order, each with its controls
 // (labels, data fields, lines) placed in twips, and the data it is bound to.
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace Report {
+
+// The report's fonts: 8-point text, bold in group headers, and a 14-point
+// bold title. Sized in twips: the painter draws in twips, so that a font
+// reaches any device at its point size.
+enum class TextStyle { Plain, Group, Title };
+QFont reportFont(TextStyle style);
 
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
 

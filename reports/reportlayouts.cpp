@@ -1,10 +1,26 @@
 #include "reportlayout.h"
 
+#include "platform/runtime.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace Report {
+
+QFont reportFont(TextStyle style)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(int((style == TextStyle::Title ? 14 : 8) * 20));
+    font.setBold(style != TextStyle::Plain);
+    return font;
+}
+
 namespace {
 
 constexpr int kLineHeight = 285;
@@ -28,6 +44,106 @@ bool isDateField(const QString &field)
     return dates.contains(field);
 }
 
+// The visible controls of a section that sit in columns, by line (top).
+QMap<int, QList<Control *>> columnLines(Section &s)
+{
+    QMap<int, QList<Control *>> lines;
+    for (Control &c : s.controls) {
+        if (c.visible && !c.isTitle && c.kind != Control::Kind::Line)
+            lines[c.top].append(&c);
+    }
+    return lines;
+}
+
+// Each control in a column is as wide as the room up to the next one on its
+// line, or up to the report's right edge.
+void setWidths(Section &s, int reportWidth)
+{
+    for (const QList<Control *> &line : columnLines(s)) {
+        for (Control *c : line) {
+            int right = reportWidth;
+            for (const Control *other : line) {
+                if (other->left > c->left)
+                    right = std::min(right, other->left - kColumnGap);
+            }
+            c->width = std::max(0, right - c->left);
+        }
+    }
+}
+
+// The width a field's values need at least in the report font: a date with
+// its time, the longest registration index the program makes (a three-letter
+// mnemonic, separators, an eight-digit date and a four-digit day counter).
+int neededWidth(const Control &c)
+{
+    if (c.kind != Control::Kind::Field)
+        return 0;
+    const QFontMetricsF metrics(reportFont(TextStyle::Plain));
+    double widest = 0;
+    if (c.isDate) {
+        for (int month = 1; month <= 12; ++month)
+            widest = std::max(widest, metrics.horizontalAdvance(Runtime::DateText(
+                                          QDateTime(QDate(2000, month, 28), QTime(20, 58, 58)))));
+    } else if (c.text == QLatin1String("DokRegistracIndeksas")) {
+        widest = metrics.horizontalAdvance(QStringLiteral("WWW-20001228/8888"));
+    }
+    return int(std::ceil(widest));
+}
+
+// Widens the columns whose values would be cut: the room comes from the
+// widest column after it on its line, and every control of the report in
+// between (headings too) moves right with it, so that columns stay in line.
+void fitColumns(Layout &layout)
+{
+    // The sections whose lines make the columns; the page footer and the
+    // report's own header and footer keep their places.
+    const auto inColumns = [](const Section &s) {
+        return s.kind == SectionKind::PageHeader || s.kind == SectionKind::GroupHeader || s.kind == SectionKind::Detail
+               || s.kind == SectionKind::GroupFooter;
+    };
+    auto shiftBetween = [&layout, &inColumns](int after, int upTo, int by) {
+        for (Section &s : layout.sections) {
+            if (!inColumns(s))
+                continue;
+            for (Control &c : s.controls) {
+                if (!c.isTitle && c.kind != Control::Kind::Line && c.left > after && c.left <= upTo)
+                    c.left += by;
+            }
+            setWidths(s, layout.reportWidth);
+        }
+    };
+    for (int s = 0; s < layout.sections.size(); ++s) {
+        if (!inColumns(layout.sections[s]))
+            continue;
+        bool moved = true;
+        // A few rounds settle any report; the bound keeps a layout whose
+        // sections pull against each other from looping.
+        for (int round = 0; moved && round < 32; ++round) {
+            moved = false;
+            for (const QList<Control *> &line : columnLines(layout.sections[s])) {
+                for (const Control *c : line) {
+                    const int shortfall = neededWidth(*c) - c->width;
+                    if (shortfall <= 0)
+                        continue;
+                    const Control *donor = nullptr;
+                    for (const Control *other : line) {
+                        if (other->left > c->left && (!donor || other->width - neededWidth(*other)
+                                                                    > donor->width - neededWidth(*donor)))
+                            donor = other;
+                    }
+                    if (!donor || donor->width - neededWidth(*donor) < shortfall)
+                        continue;
+                    shiftBetween(c->left, donor->left, shortfall);
+                    moved = true;
+                    break;
+                }
+                if (moved)
+                    break;
+            }
+        }
+    }
+}
+
 // A section of lines of controls. A control is as wide as the room up to the
 // next one on its line, or up to the report's right edge; hidden fields take
 // no room. A rule can go under the lines or over them.
@@ -36,18 +152,14 @@ Section section(SectionKind kind, int reportWidth, std::initializer_list<Item> i
 {
     Section s;
     s.kind = kind;
-    int line = 0;
     int top = kTopGap + (ruleOver ? kRuleGap : 0);
     int lineHeight = 0;
-    QList<QList<int>> lines{{}};
     QSet<QString> names;
     int labels = 0;
     for (const Item &item : items) {
         if (item.flags & NextLine) {
             top += lineHeight;
             lineHeight = 0;
-            lines.append(QList<int>());
-            ++line;
         }
         Control c;
         c.text = QString::fromUtf8(item.text);
@@ -71,21 +183,8 @@ Section section(SectionKind kind, int reportWidth, std::initializer_list<Item> i
             c.width = reportWidth - c.left;
         lineHeight = std::max(lineHeight, c.height);
         s.controls.append(c);
-        if (c.visible && !c.isTitle)
-            lines[line].append(int(s.controls.size()) - 1);
     }
-    for (const QList<int> &members : lines) {
-        for (int index : members) {
-            Control &c = s.controls[index];
-            int right = reportWidth;
-            for (int other : members) {
-                const int left = s.controls[other].left;
-                if (left > c.left)
-                    right = std::min(right, left - kColumnGap);
-            }
-            c.width = std::max(0, right - c.left);
-        }
-    }
+    setWidths(s, reportWidth);
     s.height = top + lineHeight + kTopGap;
     auto rule = [&](int y) {
         Control c;
@@ -309,8 +408,10 @@ Layout layoutOf(const QString &reportName)
                                                reminder,   addressBook, phones,   thisMonth};
     for (auto maker : makers) {
         Layout layout = maker();
-        if (layout.name.compare(reportName, Qt::CaseInsensitive) == 0)
+        if (layout.name.compare(reportName, Qt::CaseInsensitive) == 0) {
+            fitColumns(layout);
             return layout;
+        }
     }
     return Layout();
 }

@@ -1,6 +1,7 @@
 #include "reportwindow.h"
 
 #include "core/guard.h"
+#include "platform/busycursor.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
@@ -127,7 +128,10 @@ void ReportWindow::bindData()
 
 void ReportWindow::showReport(bool modal)
 {
-    bindData();
+    {
+        const BusyCursor busy;
+        bindData();
+    }
     if (modal) {
         setWindowModality(Qt::ApplicationModal);
         exec();
@@ -169,12 +173,12 @@ void ReportWindow::printReport()
 
 void ReportWindow::cmdExport_Click()
 {
-    Dialogs::OpenRequest request;
+    Dialogs::SaveRequest request;
     request.owner = this;
     request.title = QStringLiteral("Export");
     request.filters = {QStringLiteral("PDF files (*.pdf)")};
     request.defaultExtension = QStringLiteral("pdf");
-    const QString path = Dialogs::pickOpenFile(request);
+    const QString path = Dialogs::pickSaveFile(request);
     if (path.isEmpty())
         return;
     if (QFileInfo::exists(path) &&

@@ -1,3 +1,4 @@
+#include "support/designscale.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -32,6 +33,8 @@ class CSplitterTest : public QObject
     Q_OBJECT
 
 private:
+    // The drags and pane sizes below are followed to the twip.
+    testing::DesignScale m_scale;
     std::unique_ptr<testing::TestEnv> m_env;
     std::unique_ptr<Form2> m_form;
 

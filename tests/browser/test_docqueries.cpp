@@ -225,6 +225,11 @@ private slots:
             QCOMPARE(changed->value(), date);
         }
         QCOMPARE(rowTexts(*form.ListDokSarasas()), expected);
+
+        // Enter without a further change runs nothing again.
+        QTest::keyClick(changed, Qt::Key_Return);
+        QVERIFY(MessageBoxScript::takeShown().isEmpty());
+        QCOMPARE(rowTexts(*form.ListDokSarasas()), expected);
     }
 
     // In the contact view a date change lists the selected contact's or

@@ -40,6 +40,24 @@ private slots:
         QCOMPARE(box->findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 3.0.0"));
     }
 
+    void showsTheProgramsIcon()
+    {
+        frmAbout *box = frmAbout::instance();
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        const auto *icon = box->findChild<QLabel *>(QStringLiteral("picIcon"));
+        QVERIFY(icon->isVisible());
+        const QImage shown = icon->pixmap().toImage();
+        QVERIFY(!shown.isNull());
+        // Not a blank picture: some pixel is drawn.
+        bool drawn = false;
+        for (int y = 0; y < shown.height() && !drawn; ++y)
+            for (int x = 0; x < shown.width() && !drawn; ++x)
+                drawn = qAlpha(shown.pixel(x, y)) > 0;
+        QVERIFY(drawn);
+        QVERIFY(icon->width() >= shown.width() && icon->height() >= shown.height());
+    }
+
     void enterAndEscapeClose_data()
     {
         QTest::addColumn<int>("key");

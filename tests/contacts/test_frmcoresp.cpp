@@ -1,6 +1,7 @@
 #include "support/dialogs.h"
 #include "support/providers.h"
 #include "support/testmain.h"
+#include "support/wholecontrols.h"
 
 #include "contacts/frmcoresp.h"
 #include "platform/appfolders.h"
@@ -591,6 +592,22 @@ private slots:
         QTest::keyClick(street, Qt::Key_Return);
         QCOMPARE(street->toPlainText(), QStringLiteral("Main St"));
         QVERIFY(QApplication::focusWidget() != street);
+    }
+
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
+    // Every control whole at the starting size; the phones and the web pages
+    // each show three rows.
+    void startingSizeShowsEveryControl()
+    {
+        QFETCH(double, fontScale);
+        const testing::ScaledFont font(fontScale);
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        frmCoresp *book = open();
+        PM_VERIFY_WHOLE(book);
+        for (const char *name : {"grdDataGrid", "dgrHP"}) {
+            auto *grid = control<QTableView>(book, name);
+            QVERIFY2(grid->viewport()->height() >= 3 * grid->verticalHeader()->defaultSectionSize(), name);
+        }
     }
 };
 

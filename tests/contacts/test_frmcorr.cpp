@@ -1,6 +1,7 @@
 #include "support/dialogs.h"
 #include "support/providers.h"
 #include "support/testmain.h"
+#include "support/wholecontrols.h"
 
 #include "contacts/frmcorr.h"
 #include "core/options.h"
@@ -290,6 +291,18 @@ private slots:
         QTest::keyClick(company, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(control<QLineEdit>(dialog, "txtFields(2)")));
         QVERIFY(frmCorr::exists());  // no default button pressed
+    }
+
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
+    // Every tab caption whole and every control whole on each page, at the
+    // starting size.
+    void startingSizeShowsEveryControl()
+    {
+        QFETCH(double, fontScale);
+        const testing::ScaledFont font(fontScale);
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        frmCorr *dialog = open();
+        PM_VERIFY_WHOLE(dialog);
     }
 };
 

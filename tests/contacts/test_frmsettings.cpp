@@ -1,6 +1,7 @@
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/testmain.h"
+#include "support/wholecontrols.h"
 
 #include "contacts/frmsettings.h"
 #include "core/mainwindowlink.h"
@@ -19,8 +20,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QApplication>
 #include <QTest>
 
@@ -349,6 +352,21 @@ private slots:
         click(dialog, "btnOk");
         QTRY_VERIFY(!frmSettings::exists());
         QCOMPARE(iniValue("AllDocs"), QStringLiteral("/home/docs"));
+    }
+
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
+    // Opens with every tab caption whole (no scroll arrows) and every
+    // control whole on each page.
+    void startingSizeShowsEveryControl()
+    {
+        QFETCH(double, fontScale);
+        const testing::ScaledFont font(fontScale);
+        frmSettings *dialog = open();
+        PM_VERIFY_WHOLE(dialog);
+        const QTabBar *tabs = control<QTabWidget>(dialog, "SSTab1")->tabBar();
+        QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("File Name"));
+        for (const QToolButton *arrow : tabs->findChildren<QToolButton *>())
+            QVERIFY(!arrow->isVisible());
     }
 };
 

@@ -1,6 +1,8 @@
 #include "categoryfixture.h"
+#include "support/designscale.h"
 #include "support/files.h"
 #include "support/testmain.h"
+#include "support/wholecontrols.h"
 
 #include "core/selection.h"
 #include "editing/frmcategory.h"
@@ -556,6 +558,8 @@ private slots:
 
     void layoutRule()
     {
+        // The rule's sizes are followed to the twip.
+        testing::DesignScale scale;
         testing::TestRegister reg(QStringLiteral("SQLite"));
         letters(reg);
         frmCategory *dialog = open();
@@ -565,9 +569,22 @@ private slots:
         QTableView *view = grid(dialog);
         QCOMPARE(Twips::width(view), 8860);
         QCOMPARE(Twips::height(view), 6000 - 2250 - 385);
+        // Sevenths of the grid, the last less 340. The last (926) is narrower
+        // than its heading: it takes the heading's width from the others, in
+        // proportion to what they spare, and together they keep the rule's width.
         const QList<int> columns = {1266, 1266, 2532, 2532, 926};
-        for (int i = 0; i < columns.size(); ++i)
-            QCOMPARE(view->columnWidth(2 + i), Twips::toPixelsX(columns[i]));
+        QHeaderView *header = view->horizontalHeader();
+        int total = 0;
+        int shown = 0;
+        for (int i = 0; i < columns.size(); ++i) {
+            total += Twips::toPixelsX(columns[i]);
+            shown += view->columnWidth(2 + i);
+            QVERIFY(view->columnWidth(2 + i) >= header->sectionSizeHint(2 + i));
+        }
+        QCOMPARE(shown, total);
+        QCOMPARE(view->columnWidth(6), header->sectionSizeHint(6));
+        QVERIFY(view->columnWidth(4) < Twips::toPixelsX(2532));
+        QVERIFY(view->columnWidth(4) - view->columnWidth(2) > Twips::toPixelsX(1266) / 2);
         QCOMPARE(Twips::width(box(dialog, 5)), 9000 - 1935 - 90);
         QCOMPARE(Twips::width(box(dialog, 1)), 2625);
         QCOMPARE(Twips::left(control<QPushButton>(dialog, "cmdCancel")), 9000 - 1290);
@@ -579,6 +596,24 @@ private slots:
         dialog->resize(Twips::toPixelsX(3000), Twips::toPixelsY(2000));
         QTRY_COMPARE(dialog->frameGeometry().width(), Twips::toPixelsX(7300));
         QTRY_COMPARE(dialog->frameGeometry().height(), Twips::toPixelsY(4000));
+        delete dialog;
+    }
+
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
+    // Captions, boxes and grid headings whole at the starting size.
+    void startingSizeShowsEveryControl()
+    {
+        QFETCH(double, fontScale);
+        const testing::ScaledFont font(fontScale);
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        const Letters f = letters(reg);
+        glCategoryID = f.category;
+        frmCategory *dialog = open();
+        PM_VERIFY_WHOLE(dialog);
+        // All five headings in view, none scrolled off.
+        const QHeaderView *header = grid(dialog)->horizontalHeader();
+        QCOMPARE(header->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("PowerPoint Template"));
+        QVERIFY(header->sectionViewportPosition(6) + header->sectionSize(6) <= header->viewport()->width());
         delete dialog;
     }
 };

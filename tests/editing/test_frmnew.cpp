@@ -5,6 +5,7 @@
 #include "support/files.h"
 #include "support/dialogs.h"
 #include "support/providers.h"
+#include "support/wholecontrols.h"
 
 #include "core/selection.h"
 #include "core/windowcommands.h"
@@ -12,6 +13,7 @@
 #include "platform/appfolders.h"
 #include "platform/datepicker.h"
 #include "platform/messagebox.h"
+#include "platform/runtime.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -522,6 +525,31 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].text.contains(QStringLiteral("current record")));
         QVERIFY(!frmNew::exists());
+    }
+
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
+    // Every control whole on each page at the starting size; a reminder's
+    // date shows whole on one line.
+    void startingSizeShowsEveryControl()
+    {
+        QFETCH(double, fontScale);
+        const testing::ScaledFont font(fontScale);
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        fill(reg);
+        frmNew &dialog = open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        PM_VERIFY_WHOLE(&dialog);
+        auto *grid = control<QTableView>(QStringLiteral("grdTickler"));
+        QVERIFY(!grid->wordWrap());
+        const QHeaderView *header = grid->horizontalHeader();
+        const int dateColumn = header->logicalIndex(1);
+        QCOMPARE(grid->model()->headerData(dateColumn, Qt::Horizontal).toString(), QStringLiteral("Date"));
+        const auto *shown = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(dateColumn));
+        QVERIFY(shown);
+        const QString date = shown->displayText(grid->model()->index(0, dateColumn).data(), grid->locale());
+        QCOMPARE(date, Runtime::DateText(QDate(2001, 12, 1)));
+        QVERIFY(!date.isEmpty());
+        QVERIFY2(grid->columnWidth(dateColumn) > grid->fontMetrics().horizontalAdvance(date), qPrintable(date));
     }
 };
 

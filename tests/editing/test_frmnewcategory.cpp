@@ -1,6 +1,7 @@
 #include "categoryfixture.h"
 #include "support/files.h"
 #include "support/testmain.h"
+#include "support/wholecontrols.h"
 
 #include "core/options.h"
 #include "core/selection.h"
@@ -10,6 +11,7 @@
 #include "platform/messagebox.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -309,6 +311,22 @@ private slots:
         QVERIFY(shown[0].text.startsWith(QStringLiteral("Data error event hit err:")));
         QVERIFY(shown[0].text.size() > 25);
         QVERIFY(!frmNewCategory::exists());
+    }
+
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
+    // Captions, boxes and grid headings whole at the starting size.
+    void startingSizeShowsEveryControl()
+    {
+        QFETCH(double, fontScale);
+        const testing::ScaledFont font(fontScale);
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        frmNewCategory *dialog = open();
+        PM_VERIFY_WHOLE(dialog);
+        // All five headings in view, none scrolled off.
+        const QHeaderView *header = grid(dialog)->horizontalHeader();
+        QCOMPARE(header->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("PowerPoint Template"));
+        QVERIFY(header->sectionViewportPosition(6) + header->sectionSize(6) <= header->viewport()->width());
+        delete dialog;
     }
 };
 

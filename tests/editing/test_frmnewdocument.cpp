@@ -4,6 +4,7 @@
 #include "support/dialogs.h"
 #include "support/files.h"
 #include "support/providers.h"
+#include "support/wholecontrols.h"
 
 #include "browser/form2.h"
 #include "core/database.h"
@@ -168,6 +169,42 @@ private slots:
                  (QStringList{"Adams", "\u0105sotis", "\u0104\u017Euolas", "Zorro"}));
         QCOMPARE(testing::comboTexts(control<QComboBox>(QStringLiteral("cmbCategory"))),
                  (QStringList{"Agreements", "\u0104\u017Euolai", "beta", "Letters"}));
+    }
+
+    // At its starting size, under the default font and one half larger,
+    // every control of every page is whole, the index shows all its text,
+    // and a category can be chosen from the root node.
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
+    void startingSizeShowsEveryControl()
+    {
+        QFETCH(double, fontScale);
+        const testing::ScaledFont font(fontScale);
+        m_reg = std::make_unique<testing::TestRegister>(QStringLiteral("SQLite"));
+        fillRegister(*m_reg);
+        frmNewDocument &dialog = openFrom(0, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        PM_VERIFY_WHOLE(&dialog);
+
+        auto *category = control<QComboBox>(QStringLiteral("cmbCategory"));
+        const QPoint centre = category->mapTo(&dialog, category->rect().center());
+        QWidget *hit = dialog.childAt(centre);
+        QVERIFY(hit == category || category->isAncestorOf(hit));
+        QTest::mouseClick(category, Qt::LeftButton);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        category->setFocus();
+        QTest::keyClick(category, Qt::Key_Down);
+        QCOMPARE(category->currentText(), QStringLiteral("Agreements"));
+        auto *index = control<QLineEdit>(QStringLiteral("txtFields(3)"));
+        index->setText(QStringLiteral("GR-20261219/1"));
+        const int room = index->contentsRect().width() - index->textMargins().left() - index->textMargins().right();
+        QVERIFY2(index->fontMetrics().horizontalAdvance(index->text()) < room - 4, qPrintable(QString::number(room)));
+
+        // A reminder's date stays on one line, whole.
+        auto *grid = control<QTableView>(QStringLiteral("grdTickler"));
+        QVERIFY(!grid->wordWrap());
+        const QString date = Runtime::DateText(QDate(2026, 12, 28));
+        QVERIFY(grid->columnWidth(1) > grid->fontMetrics().horizontalAdvance(date));
     }
 
     void openedFromRootThenCategoryChangedTwice()

@@ -3,6 +3,7 @@
 #include "docfixture.h"
 #include "support/dialogs.h"
 #include "support/providers.h"
+#include "support/wholecontrols.h"
 
 #include "core/options.h"
 #include "core/selection.h"
@@ -322,6 +323,19 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].text.startsWith(QStringLiteral("Data error event hit err:")));
         QVERIFY(!frmRelated::exists());
+    }
+
+    void startingSizeShowsEveryControl_data() { testing::addFontScaleRows(); }
+    // Every control and the tab whole at the starting size.
+    void startingSizeShowsEveryControl()
+    {
+        QFETCH(double, fontScale);
+        const testing::ScaledFont font(fontScale);
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        fill(reg);
+        frmRelated &dialog = open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        PM_VERIFY_WHOLE(&dialog);
     }
 };
 

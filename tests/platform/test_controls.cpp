@@ -1,6 +1,7 @@
 #include "support/testmain.h"
 
 #include "platform/apperror.h"
+#include "platform/busycursor.h"
 #include "platform/controls.h"
 #include "platform/datepicker.h"
 #include "platform/imagelist.h"
@@ -10,14 +11,25 @@
 #include "platform/treeview.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 QIcon swatch(Qt::GlobalColor color)
@@ -272,10 +284,18 @@ private slots:
 
     void treeMouseRaisesNodeClickButNotForTheRightButton()
     {
+        ImageList pictures;
+        pictures.add(QStringLiteral("Open"), swatch(Qt::green));
+        pictures.add(QStringLiteral("Closed"), swatch(Qt::gray));
         TreeView tree;
+        tree.setImageList(&pictures);
         TreeNode *root = tree.addNode({}, TreeView::tvwChild, QStringLiteral("ALL"), QStringLiteral("CATEGORIES"));
-        TreeNode *first = tree.addNode(QStringLiteral("ALL"), TreeView::tvwChild, QStringLiteral("a1"), QStringLiteral("One"));
-        TreeNode *second = tree.addNode(QStringLiteral("ALL"), TreeView::tvwChild, QStringLiteral("a2"), QStringLiteral("Two"));
+        TreeNode *first = tree.addNode(QStringLiteral("ALL"), TreeView::tvwChild, QStringLiteral("a1"), QStringLiteral("One"),
+                                       QStringLiteral("Closed"), QStringLiteral("Open"));
+        TreeNode *second = tree.addNode(QStringLiteral("ALL"), TreeView::tvwChild, QStringLiteral("a2"), QStringLiteral("Two"),
+                                        QStringLiteral("Closed"), QStringLiteral("Open"));
+        // The picture a node shows now, by its colour.
+        const auto shown = [](TreeNode *node) { return node->icon(0).pixmap(16, 16).toImage().pixelColor(2, 2); };
         root->setExpanded(true);
         tree.resize(300, 200);
         tree.show();
@@ -290,6 +310,9 @@ private slots:
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(first).center());
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(clicks.takeFirst().at(0).value<TreeNode *>(), first);
+        // The selected picture shows with the click that selects, not one later.
+        QCOMPARE(shown(first), QColor(Qt::green));
+        QCOMPARE(shown(second), QColor(Qt::gray));
         // Clicking the selected node again is a click again.
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(first).center());
         QCOMPARE(clicks.count(), 1);
@@ -303,6 +326,11 @@ private slots:
         QTest::keyClick(&tree, Qt::Key_Down);
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(tree.selectedNode(), second);
+        QCOMPARE(shown(second), QColor(Qt::green));
+        QCOMPARE(shown(first), QColor(Qt::gray));
+        tree.setSelectedNode(first);
+        QCOMPARE(shown(first), QColor(Qt::green));
+        QCOMPARE(shown(second), QColor(Qt::gray));
     }
 
     void toolbarDispatchesByKey()
@@ -344,6 +372,55 @@ private slots:
         QCOMPARE(entries.first().at(0).toString(), QStringLiteral("btnLarge"));
     }
 
+    void toolbarOverflowReachesTheControlsItHides()
+    {
+        QWidget band;
+        auto *bar = new ToolBar(&band);
+        for (const char *key : {"b1", "b2", "b3", "b4"})
+            bar->addButton(QLatin1String(key), ToolBar::tbrDefault, 0, QLatin1String(key));
+        auto *direction = new QComboBox(bar);
+        direction->setObjectName(QStringLiteral("cboDirection"));
+        direction->addItems({QStringLiteral("All"), QStringLiteral("Inner")});
+        auto *start = new DatePicker(bar);
+        start->setObjectName(QStringLiteral("txtStartDate"));
+        start->setValue(QDate(2026, 12, 1));
+        bar->addControl(direction);
+        bar->addControl(start);
+        QSignalSpy changes(start, &DatePicker::changed);
+
+        // Room for all: no arrow.
+        band.resize(bar->sizeHint().width() + 20, bar->sizeHint().height());
+        bar->setGeometry(band.rect());
+        band.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&band));
+        auto *arrow = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(arrow);
+        QTRY_VERIFY(start->isVisible());
+        QVERIFY(arrow->isHidden());
+
+        // Too short for the controls: the arrow, and its menu holds them.
+        bar->setGeometry(0, 0, bar->widgetForAction(bar->buttonAt(4))->geometry().right() + 30, band.height());
+        QTRY_VERIFY(!start->isVisible());
+        QVERIFY(arrow->isVisible() && arrow->isEnabled());
+        QMenu *menu = arrow->menu();
+        QVERIFY(menu);
+        QTimer::singleShot(0, [&] {
+            auto *shownPicker = menu->findChild<DatePicker *>(QStringLiteral("txtStartDate overflow"));
+            auto *shownCombo = menu->findChild<QComboBox *>(QStringLiteral("cboDirection overflow"));
+            if (shownPicker && shownCombo && shownPicker->isVisible()) {
+                QCOMPARE(shownPicker->value(), QDate(2026, 12, 1));
+                shownPicker->setDate(QDate(2026, 12, 9));  // the user's pick
+                QTest::keyClick(shownCombo, Qt::Key_Down);
+            }
+            menu->close();
+        });
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(start->value(), QDate(2026, 12, 9));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(direction->currentIndex(), 1);
+    }
+
     void statusPanelsByKeyAndPosition()
     {
         StatusBar bar;
@@ -368,6 +445,127 @@ private slots:
         QVERIFY(picker.calendarPopup());
         picker.setDate(QDate(2024, 12, 5));  // as the user would
         QCOMPARE(changes.count(), 1);
+
+        // Enter, or leaving the box, without a change raises nothing.
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        picker.setFocus();
+        QTest::keyClick(&picker, Qt::Key_Return);
+        QTest::keyClick(&picker, Qt::Key_Enter);
+        picker.clearFocus();
+        QCOMPARE(changes.count(), 1);
+        // The user stepping the day on and back again: two changes.
+        QTest::keyClick(&picker, Qt::Key_Up);
+        QTest::keyClick(&picker, Qt::Key_Down);
+        QCOMPARE(changes.count(), 3);
+        QTest::keyClick(&picker, Qt::Key_Return);
+        QCOMPARE(changes.count(), 3);
+    }
+
+    void twipsGrowWithTheApplicationFont()
+    {
+        const QFont original = QApplication::font();
+        const auto withPixelSize = [&](int pixels) {
+            QFont font = original;
+            font.setPixelSize(pixels);
+            QApplication::setFont(font);
+        };
+        // A font no larger than the design font: 15 twips to a pixel, never fewer.
+        withPixelSize(8);
+        QCOMPARE(Twips::toPixelsX(1500), 100);
+        QCOMPARE(Twips::toPixelsY(1500), 100);
+        QCOMPARE(Twips::fromPixelsX(100), 1500);
+
+        // Larger fonts: the same twips take more pixels, across by the
+        // letters' width and down by the line height, read back near.
+        withPixelSize(16);
+        const QFontMetricsF metrics(QApplication::font());
+        const double letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+        QCOMPARE(Twips::toPixelsX(9000), int(std::lround(9000 / 15.0 * letters / 6.0)));
+        QCOMPARE(Twips::toPixelsY(9000), int(std::lround(9000 / 15.0 * metrics.height() / 13.0)));
+        const int atSixteen = Twips::toPixelsY(6000);
+        withPixelSize(24);
+        QVERIFY(qAbs(Twips::toPixelsY(6000) - atSixteen * 1.5) <= 2);
+        for (int twips : {0, 75, 400, 4755, 9360}) {
+            QVERIFY(qAbs(Twips::fromPixelsX(Twips::toPixelsX(twips)) - twips) <= 10);
+            QVERIFY(qAbs(Twips::fromPixelsY(Twips::toPixelsY(twips)) - twips) <= 10);
+        }
+
+        // A placed widget keeps its exact twips at any scale.
+        QWidget widget;
+        Twips::setGeometry(&widget, 75, 400, 4755, 855);
+        QCOMPARE(Twips::height(&widget), 855);
+        QCOMPARE(widget.height(), Twips::toPixelsY(855));
+        QApplication::setFont(original);
+        QVERIFY(Twips::toPixelsY(6000) < atSixteen);  // follows the font back
+
+        // A control never shows below what its text needs, about its middle;
+        // a list keeps its twips size.
+        QWidget form;
+        auto *button = new QPushButton(QStringLiteral("Add New SubCategory"), &form);
+        Twips::setGeometry(button, 150, 1500, 300, 75);
+        QCOMPARE(Twips::height(button), 75);
+        QCOMPARE(button->height(), button->minimumSizeHint().height());
+        QVERIFY(button->y() < Twips::toPixelsY(1500));
+        QVERIFY(button->width() >= button->minimumSizeHint().width());
+        auto *list = new QTreeView(&form);
+        Twips::setGeometry(list, 0, 0, 300, 150);
+        QCOMPARE(list->size(), QSize(Twips::toPixelsX(300), Twips::toPixelsY(150)));
+    }
+
+    void fixedSizeWindowsHoldWhatTheyShow()
+    {
+        // A laid-out window: its design size, or its layout's minimum.
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *tabs = new QTabWidget;
+        tabs->addTab(new QWidget, QStringLiteral("Your Address"));
+        tabs->addTab(new QWidget, QStringLiteral("Registration Index"));
+        tabs->addTab(new QWidget, QStringLiteral("Database Location"));
+        tabs->addTab(new QWidget, QStringLiteral("File Name"));
+        tabs->setElideMode(Qt::ElideRight);
+        layout->addWidget(tabs);
+        Twips::setFixedSize(&window, 1500, 1500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(tabs->tabBar()->elideMode(), Qt::ElideNone);
+        QVERIFY(!tabs->tabBar()->usesScrollButtons());
+        QVERIFY(window.width() >= window.minimumSizeHint().width() && window.width() > Twips::toPixelsX(1500));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        // Its texts grow: so does it.
+        auto *label = new QLabel(QStringLiteral("A much longer caption than the window was drawn for, all of it shown"));
+        layout->addWidget(label);
+        QTRY_VERIFY(window.width() >= window.minimumSizeHint().width());
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        // Bigger than the minimum: the design size.
+        Twips::setFixedSize(&window, 30000, 15000);
+        QCOMPARE(window.size(), QSize(Twips::toPixelsX(30000), Twips::toPixelsY(15000)));
+
+        // A window of controls placed in twips holds them, with their margin.
+        QWidget placed;
+        auto *button = new QPushButton(QStringLiteral("&System Info..."), &placed);
+        Twips::setGeometry(button, 150, 150, 600, 300);
+        Twips::setFixedSize(&placed, 300, 300);
+        placed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&placed));
+        QVERIFY(placed.rect().contains(button->geometry()));
+        QVERIFY(placed.width() >= button->geometry().right() + 1 + button->x());
+    }
+
+    void busyPointerIsPutBackHoweverTheWorkEnds()
+    {
+        {
+            const BusyCursor busy;
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        try {
+            const BusyCursor busy(Qt::BusyCursor);
+            const BusyCursor inner;
+            throw Controls::elementNotFound();
+        } catch (const AppError &) {
+        }
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void imageListKeysAndPositions()

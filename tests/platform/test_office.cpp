@@ -6,6 +6,7 @@
 #include "platform/launcher.h"
 #include "platform/office.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -219,6 +220,7 @@ private slots:
         }
         QVERIFY(clock.elapsed() < 30000);
         QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QApplication::overrideCursor());  // the busy pointer is put back
         // No fragment is left beside it either.
         const QString name = QFileInfo(target).fileName();
         QVERIFY(QDir(QFileInfo(target).path()).entryList({QStringLiteral("*") + name + QStringLiteral("*")},

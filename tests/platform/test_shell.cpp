@@ -9,12 +9,14 @@
 #include "platform/syserror.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -100,6 +102,29 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, QString("Cannot copy a.txt: The source and destination file names are the same."));
         QCOMPARE(testing::readFile(work.filePath("a.txt")), QByteArray("one"));
+    }
+
+    void longCopyShowsTheBusyPointerWhileItRuns()
+    {
+        const QString source = work.filePath("big.bin");
+        QVERIFY(testing::writeFile(source, QByteArray(Shell::kProgressThreshold + 1, 'x')));
+        QList<Qt::CursorShape> seen;
+        QTimer probe;
+        probe.setInterval(0);
+        connect(&probe, &QTimer::timeout, this, [&seen] {
+            if (const QCursor *cursor = QApplication::overrideCursor())
+                seen << cursor->shape();
+        });
+        probe.start();
+        Shell::FileOperation copy;
+        copy.operation = Shell::FO_COPY;
+        copy.from = source;
+        copy.to = work.filePath("big copy.bin");
+        QCOMPARE(Shell::fileOperation(copy), 0);
+        probe.stop();
+        QVERIFY(seen.contains(Qt::BusyCursor));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(QFileInfo(copy.to).size(), Shell::kProgressThreshold + 1);
     }
 
     void copyKeepsPermissionsAndTime()

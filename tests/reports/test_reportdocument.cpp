@@ -2,6 +2,9 @@
 
 #include "reports/reportdocument.h"
 
+#include "platform/runtime.h"
+
+#include <QFontMetricsF>
 #include <QTest>
 
 using Report::PlacedSection;
@@ -112,6 +115,80 @@ private slots:
         QCOMPARE(categories.pages().at(0).sections.at(1).kind, SectionKind::PageHeader);
         for (int p = 1; p < categories.pageCount(); ++p)
             QCOMPARE(categories.pages().at(p).sections.at(0).kind, SectionKind::PageHeader);
+    }
+
+    // Dates with their time and the longest index fit their columns in the
+    // report font; columns on a line never run into each other.
+    void columnsHoldTheirValues()
+    {
+        const QFontMetricsF metrics(Report::reportFont(Report::TextStyle::Plain));
+        const double dateWidth =
+            metrics.horizontalAdvance(Runtime::DateText(QDateTime(QDate(2001, 10, 31), QTime(14, 30))));
+        const double indexWidth = metrics.horizontalAdvance(QStringLiteral("GR-20261219/1000"));
+        for (const QString &name : Report::reportNames()) {
+            const Report::Layout layout = Report::layoutOf(name);
+            QList<int> fieldLefts;
+            for (const Report::Section &section : layout.sections) {
+                QMap<int, QList<const Report::Control *>> lines;
+                for (const Report::Control &c : section.controls) {
+                    if (!c.visible || c.isTitle || c.kind == Report::Control::Kind::Line)
+                        continue;
+                    lines[c.top].append(&c);
+                    if (c.kind == Report::Control::Kind::Field)
+                        fieldLefts.append(c.left);
+                    const QString where = name + QLatin1Char(' ') + c.name;
+                    if (c.isDate)
+                        QVERIFY2(c.width >= dateWidth, qPrintable(where));
+                    if (c.text == QLatin1String("DokRegistracIndeksas"))
+                        QVERIFY2(c.width >= indexWidth, qPrintable(where));
+                    QVERIFY2(c.left + c.width <= layout.reportWidth, qPrintable(where));
+                }
+                for (const auto &line : lines) {
+                    for (const Report::Control *a : line)
+                        for (const Report::Control *b : line)
+                            if (a != b && a->left <= b->left)
+                                QVERIFY2(a->left + a->width <= b->left, qPrintable(name + QLatin1Char(' ') + a->name));
+                }
+            }
+            // The list by category heads its columns: each heading stays over its column.
+            if (name == QLatin1String("DataReport4")) {
+                for (const Report::Control &c : layout.section(SectionKind::PageHeader)->controls)
+                    if (!c.isTitle)
+                        QVERIFY2(fieldLefts.contains(c.left), qPrintable(c.text));
+            }
+        }
+    }
+
+    // Group rows are set apart: bold, details plain, in every grouped report.
+    void groupRowsAreBold()
+    {
+        for (const QString &name : Report::reportNames()) {
+            const Report::Layout layout = Report::layoutOf(name);
+            const Report::Section *group = layout.section(SectionKind::GroupHeader);
+            QVERIFY2(group, qPrintable(name));
+            QStringList groupFields;
+            for (const Report::Control &c : group->controls)
+                groupFields.append(c.text);
+            RowSet rows(groupFields);
+            rows.addChildName(layout.detailMember);
+            RowSet::Row row;
+            for (int i = 0; i < groupFields.size(); ++i)
+                row.values.append(QStringLiteral("value"));
+            RowSet details({QStringLiteral("any")});
+            details.append({{QStringLiteral("x")}, {}});
+            row.children.push_back(details);
+            rows.append(row);
+            const Report::ReportDocument document(layout, rows, kLandscapeA4, QDate(2024, 5, 1));
+            const PlacedSection *header = first(document, SectionKind::GroupHeader);
+            const PlacedSection *detail = first(document, SectionKind::Detail);
+            QVERIFY(header && detail);
+            for (const Report::PlacedItem &i : header->items)
+                QVERIFY2(i.kind == Report::Control::Kind::Line || i.isGroup, qPrintable(name + QLatin1Char(' ') + i.name));
+            for (const Report::PlacedItem &i : detail->items)
+                QVERIFY(!i.isGroup);
+        }
+        QVERIFY(Report::reportFont(Report::TextStyle::Group).bold());
+        QVERIFY(!Report::reportFont(Report::TextStyle::Plain).bold());
     }
 };
 

@@ -86,6 +86,7 @@ void runCommand(const QString &command)
 struct Shown {
     bool seen = false;
     bool modal = false;
+    bool busyPointer = false;  // still the busy pointer while the user reads it
     QStringList lines;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
 };
@@ -101,6 +102,7 @@ Shown runModal(const QString &command, const QString &report)
             return;
         shown.seen = true;
         shown.modal = QApplication::activeModalWidget() == window;
+        shown.busyPointer = QApplication::overrideCursor() != nullptr;
         shown.lines = outline(window->document());
         shown.orientation = window->printer()->pageLayout().orientation();
         window->reject();
@@ -305,12 +307,14 @@ private slots:
             ReportWindow *window = ReportWindow::find(report);
             QVERIFY(window && window->isVisible());
             QVERIFY(!QApplication::activeModalWidget());  // the main window stays usable
+            QVERIFY(!QApplication::overrideCursor());
             QCOMPARE(window->parentWidget(), gMainWindow);
             lines = outline(window->document());
         } else {
             const Shown shown = runModal(command, report);
             QVERIFY(shown.seen);
             QVERIFY(shown.modal);
+            QVERIFY(!shown.busyPointer);
             lines = shown.lines;
         }
         QVERIFY(MessageBoxScript::shown().isEmpty());
@@ -454,6 +458,10 @@ private slots:
         const QString path = env.path(QStringLiteral("this month.pdf"));
         DialogScript::queueChoice(path);
         QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("cmdExport")), Qt::LeftButton);
+        const QList<DialogScript::Shown> pickers = DialogScript::takeShown();
+        QCOMPARE(pickers.size(), 1);
+        QCOMPARE(pickers[0].kind, QStringLiteral("save"));
+        QCOMPARE(pickers[0].filters, QStringList{QStringLiteral("PDF files (*.pdf)")});
         const QByteArray pdf = testing::readFile(path);
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(pdfPages(pdf), pages);

@@ -1,0 +1,144 @@
+#pragma once
+// What a user of a window sees whole: every visible control at least its
+// minimum size hint, and no caption of a button, label or tab cut. A test
+// lists what fails, so that a failure names the control. The controls inside
+// a compound control (a spin box's editor, a combo's box, a tab bar's
+// arrows, a scroll area's bars) belong to it and are not checked apart.
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFont>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTest>
+#include <QTabBar>
+#include <QWidget>
+
+namespace testing {
+
+inline bool partOfCompound(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *p = widget->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p)
+            || qobject_cast<const QTabBar *>(p) || qobject_cast<const QAbstractScrollArea *>(p))
+            return true;
+    }
+    return false;
+}
+
+inline QStringList cutControls(const QWidget *window)
+{
+    QStringList cut;
+    const auto name = [](const QWidget *w) {
+        return QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
+    };
+    for (const QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || partOfCompound(w, window) || qobject_cast<const QAbstractScrollArea *>(w))
+            continue;
+        const QSize hint = w->minimumSizeHint();
+        if (hint.isValid() && (w->width() < hint.width() || w->height() < hint.height()))
+            cut << QStringLiteral("%1: %2x%3 below %4x%5")
+                       .arg(name(w))
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(hint.width())
+                       .arg(hint.height());
+        if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
+            if (w->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width() > w->contentsRect().width())
+                cut << name(w) + QStringLiteral(": caption cut");
+        } else if (const auto *l = qobject_cast<const QLabel *>(w)) {
+            if (!l->wordWrap() && l->pixmap().isNull()
+                && w->fontMetrics().size(Qt::TextShowMnemonic, l->text()).width() > l->contentsRect().width())
+                cut << name(w) + QStringLiteral(": text cut");
+        } else if (const auto *t = qobject_cast<const QTabBar *>(w)) {
+            for (int i = 0; i < t->count(); ++i) {
+                const QRect tab = t->tabRect(i);
+                if (!t->rect().contains(tab)
+                    || tab.width() < t->fontMetrics().size(Qt::TextShowMnemonic, t->tabText(i)).width())
+                    cut << name(w) + QStringLiteral(": tab cut ") + t->tabText(i);
+            }
+        }
+    }
+    return cut;
+}
+
+// The same on every page of the window's tabs, each shown in turn, and with
+// the headings of its grids, which must be as wide as they need.
+inline QStringList cutOnEveryPage(QWidget *window)
+{
+    QStringList cut;
+    const auto headings = [&cut, window] {
+        for (const QHeaderView *header : window->findChildren<QHeaderView *>()) {
+            if (!header->isVisibleTo(window) || header->orientation() != Qt::Horizontal)
+                continue;
+            for (int i = 0; i < header->count(); ++i) {
+                if (!header->isSectionHidden(i) && header->sectionSize(i) < header->sectionSizeHint(i))
+                    cut << QStringLiteral("%1: heading cut %2")
+                               .arg(header->parentWidget()->objectName(),
+                                    header->model()->headerData(i, Qt::Horizontal).toString());
+            }
+        }
+    };
+    const QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
+    if (tabs.isEmpty()) {
+        cut << cutControls(window);
+        headings();
+    }
+    for (QTabWidget *tab : tabs) {
+        const int shown = tab->currentIndex();
+        for (int page = 0; page < tab->count(); ++page) {
+            tab->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            for (const QString &what : cutControls(window))
+                cut << tab->tabText(page) + QStringLiteral(": ") + what;
+            headings();
+        }
+        tab->setCurrentIndex(shown);
+    }
+    cut.removeDuplicates();
+    return cut;
+}
+
+// The data column "fontScale" and its rows: the default font, and one half
+// larger.
+inline void addFontScaleRows()
+{
+    QTest::addColumn<double>("fontScale");
+    QTest::newRow("default font") << 1.0;
+    QTest::newRow("font one half larger") << 1.5;
+}
+
+// For its lifetime, the application font at a multiple of its size.
+class ScaledFont
+{
+public:
+    explicit ScaledFont(double factor) : m_font(QApplication::font())
+    {
+        QFont larger = m_font;
+        if (m_font.pointSizeF() > 0)
+            larger.setPointSizeF(m_font.pointSizeF() * factor);
+        else
+            larger.setPixelSize(qRound(m_font.pixelSize() * factor));
+        QApplication::setFont(larger);
+    }
+    ~ScaledFont() { QApplication::setFont(m_font); }
+    ScaledFont(const ScaledFont &) = delete;
+    ScaledFont &operator=(const ScaledFont &) = delete;
+
+private:
+    QFont m_font;
+};
+
+}  // namespace testing
+
+// Fails the test with the list of what is cut on the window's pages.
+#define PM_VERIFY_WHOLE(window)                                                   \
+    do {                                                                          \
+        const QStringList pm_cut = ::testing::cutOnEveryPage(window);             \
+        QVERIFY2(pm_cut.isEmpty(), qPrintable(pm_cut.join(QStringLiteral("; ")))); \
+    } while (false)
