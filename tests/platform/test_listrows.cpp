@@ -1,3 +1,4 @@
+#include "support/listtexts.h"
 #include "support/testmain.h"
 
 #include "platform/apperror.h"
@@ -30,14 +31,6 @@ void compareItems(const ListItem &actual, const ListItem &expected)
     QCOMPARE(actual.tag.isNull(), expected.tag.isNull());
     QCOMPARE(actual.icon, expected.icon);
     QCOMPARE(actual.smallIcon, expected.smallIcon);
-}
-
-QStringList texts(const ListView &list, int column)
-{
-    QStringList shown;
-    for (int i = 1; i <= list.count(); ++i)
-        shown << (column == 0 ? list.item(i).text : list.item(i).subItems.value(column - 1));
-    return shown;
 }
 
 // The three columns of a document-like list.
@@ -141,9 +134,9 @@ private slots:
             QCOMPARE(errorOf([&] { byRows.addRow(ListRowView{u"wide", tooMany, u"a 99", std::nullopt, {}, {}}); }),
                      380);
         }
-        QCOMPARE(texts(byRows, 1), (QStringList{"zorro", "baker", "Adams", "adams", "*_*_*_*"}));
+        QCOMPARE(testing::columnTexts(byRows, 1), (QStringList{"zorro", "baker", "Adams", "adams", "*_*_*_*"}));
         for (int column = 0; column < 3; ++column)
-            QCOMPARE(texts(byRows, column), texts(byItems, column));
+            QCOMPARE(testing::columnTexts(byRows, column), testing::columnTexts(byItems, column));
         for (int i = 1; i <= byRows.count(); ++i)
             QCOMPARE(byRows.findKey(byItems.item(i).key), i);
         QCOMPARE(byRows.findKey(QStringLiteral("A 3")), 4);
