@@ -1,18 +1,28 @@
-// Times the document list's fill against its bare statement on registers of
-// growing size (50 categories, 2,000 contacts, N documents), in a private
-// folder that leaves the user's options and register alone.
+// Times the document list's fill against its bare statement and against the
+// engine's own limit on registers of growing size (50 categories, 2,000
+// contacts, N documents), in a private folder that leaves the user's options
+// and register alone.
 //
 //   build/bin/bench_lists [--sizes 1000,10000,50000] [--runs 3]
+//   build/bin/bench_lists --provider postgresql --connection "host=... dbname=..."
 //
 // One line per case and size:
-//   case=root-sender docs=50000 fill_ms=412.0 bare_ms=160.3 ratio=2.57
-// root-sender-icons gives the documents files of five types on disk; its
-// ratio is to stay within twice root-sender's.
+//   case=root-sender docs=50000 fill_ms=78.6 bare_ms=93.4 raw_ms=42.3 ratio=0.84 raw_ratio=1.86 rss_kb=17456
+// bare_ms is the statement read through Qt SQL, every value taken as text;
+// raw_ms the same statement with the same bound values stepped through the
+// SQLite C API, every column's text taken (SQLite only). rss_kb is what the
+// process grew by from the empty list to the filled one. root-sender-icons
+// gives the documents files of five types on disk. startup is a main window
+// created, shown and its first list filled; its ratios are to its own
+// statement (the root's). On PostgreSQL each size is a new schema of the
+// database named by the connection text, dropped at the end.
+#include "browser/doclist.h"
 #include "browser/docqueries.h"
 #include "browser/form2.h"
 #include "core/database.h"
 #include "core/options.h"
 #include "core/selection.h"
+#include "platform/apperror.h"
 #include "platform/listview.h"
 
 #include <QApplication>
@@ -20,6 +30,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -27,7 +39,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 constexpr int kCategories = 50;
@@ -36,6 +50,8 @@ constexpr int kContacts = 2000;
 struct Options {
     QList<int> sizes{1000, 10000, 50000};
     int runs = 3;
+    bool postgres = false;
+    QString connection;  // libpq's connection text
 };
 
 Options parseArguments(const QStringList &arguments)
@@ -48,6 +64,10 @@ Options parseArguments(const QStringList &arguments)
                 options.sizes << size.toInt();
         } else if (arguments.at(i) == QLatin1String("--runs")) {
             options.runs = std::max(1, arguments.at(i + 1).toInt());
+        } else if (arguments.at(i) == QLatin1String("--provider")) {
+            options.postgres = arguments.at(i + 1).compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+        } else if (arguments.at(i) == QLatin1String("--connection")) {
+            options.connection = arguments.at(i + 1);
         }
     }
     return options;
@@ -61,13 +81,41 @@ void usePrivateFolders(const QTemporaryDir &dir)
         qputenv(name, dir.filePath(QLatin1String(name)).toLocal8Bit());
 }
 
+// An empty register: a new file, or a new schema on the server.
+Db::ConnectionSpec emptyRegister(const QTemporaryDir &dir, const Options &options, int documents, QString *schema)
+{
+    if (!options.postgres) {
+        const QString path = dir.filePath(QStringLiteral("register-%1.sqlite").arg(documents));
+        Db::createSQLiteRegister(path);
+        return {QString::fromLatin1(Db::kProviderSQLite), path};
+    }
+    *schema = QStringLiteral("bench_%1_%2").arg(documents).arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                 QLatin1Char('0'));
+    const Db::Connection server = Db::openSpec({QString::fromLatin1(Db::kProviderPostgreSQL), options.connection});
+    server.execute(QStringLiteral("CREATE SCHEMA ") + *schema);
+    const Db::ConnectionSpec spec{QString::fromLatin1(Db::kProviderPostgreSQL),
+                                  options.connection
+                                      + QStringLiteral(" options='-csearch_path=%1,public'").arg(*schema)};
+    Db::runSchemaScript(Db::openSpec(spec), Db::schemaScript(spec.provider));
+    return spec;
+}
+
+void dropSchema(const Options &options, const QString &schema)
+{
+    if (schema.isEmpty())
+        return;
+    Db::closeAll();
+    const Db::Connection server = Db::openSpec({QString::fromLatin1(Db::kProviderPostgreSQL), options.connection});
+    server.execute(QStringLiteral("SET client_min_messages = warning"));
+    server.execute(QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
+    Db::closeAll();
+}
+
 // A register of `documents` documents spread over the categories, contacts,
 // directions and ten years of registration dates.
-QString buildRegister(const QTemporaryDir &dir, int documents)
+void fillRegister(const Db::ConnectionSpec &spec, int documents)
 {
-    const QString path = dir.filePath(QStringLiteral("register-%1.sqlite").arg(documents));
-    Db::createSQLiteRegister(path);
-    const Db::Connection db = Db::openSpec({QString::fromLatin1(Db::kProviderSQLite), path});
+    const Db::Connection db = Db::openSpec(spec);
     Db::Transaction batch(db);
     for (int i = 1; i <= kCategories; ++i)
         db.execute(QStringLiteral("INSERT INTO tbl_Document_Categories (DokKategorija, Mnemonic) VALUES (?, ?)"),
@@ -86,7 +134,6 @@ QString buildRegister(const QTemporaryDir &dir, int documents)
                     1 + i % kCategories, 1 + i % 4});
     }
     batch.commit();
-    return path;
 }
 
 // The statement executed and every column of every row read, without a list.
@@ -104,48 +151,145 @@ void runBare(const DocStatement &statement)
         std::puts("");
 }
 
-double bestOf(int runs, const std::function<void()> &body)
+// The engine's limit: the statement stepped through the SQLite C API on the
+// connection's own handle, the parameters bound as the database layer binds
+// them, every column's text taken.
+void runRaw(const DocStatement &statement)
 {
-    double best = 0;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        body();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        best = run == 0 ? ms : std::min(best, ms);
+    const Db::Connection db = Db::open();
+    const QVariant handle = db.database().driver()->handle();
+    sqlite3 *sqlite = *static_cast<sqlite3 *const *>(handle.constData());
+    const QByteArray sql = statement.sql.toUtf8();
+    sqlite3_stmt *step = nullptr;
+    if (sqlite3_prepare_v2(sqlite, sql.constData(), int(sql.size()), &step, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_lists: %s\n", sqlite3_errmsg(sqlite));
+        return;
     }
+    for (int i = 0; i < statement.params.size(); ++i) {
+        const QVariant value = statement.params.at(i);
+        QByteArray text;
+        if (value.typeId() == QMetaType::QDate)
+            text = Db::dateParam(value.toDate().startOfDay(), false).toString().toUtf8();
+        else if (value.typeId() == QMetaType::QDateTime)
+            text = Db::dateParam(value.toDateTime(), false).toString().toUtf8();
+        else
+            text = value.toString().toUtf8();
+        if (value.isNull())
+            sqlite3_bind_null(step, i + 1);
+        else
+            sqlite3_bind_text(step, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    const int columns = sqlite3_column_count(step);
+    qint64 sink = 0;
+    while (sqlite3_step(step) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            sink += sqlite3_column_text(step, c) != nullptr;
+            sink += sqlite3_column_bytes(step, c);
+        }
+    }
+    sqlite3_finalize(step);
+    if (sink < 0)
+        std::puts("");
+}
+
+double elapsedMs(const std::function<void()> &body)
+{
+    QElapsedTimer timer;
+    timer.start();
+    body();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// What the process holds now, in kB.
+long residentKb()
+{
+    malloc_trim(0);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+struct Figures {
+    double fill = 0;
+    double bare = 0;
+    double raw = 0;
+    long rssKb = 0;
+};
+
+// Best of the runs: each run does `prepare` (not timed), then times the
+// fill, the bare statement and the raw one. rss_kb: the growth from `empty`
+// to the end of the runs.
+Figures measure(int runs, bool postgres, const std::function<void()> &empty, const std::function<void()> &prepare,
+                const std::function<void()> &fill, const DocStatement &statement)
+{
+    empty();
+    const long before = residentKb();
+    Figures best;
+    for (int run = 0; run < runs; ++run) {
+        prepare();
+        const double fillMs = elapsedMs(fill);
+        const double bareMs = elapsedMs([&] { runBare(statement); });
+        const double rawMs = postgres ? 0.0 : elapsedMs([&] { runRaw(statement); });
+        best.fill = run == 0 ? fillMs : std::min(best.fill, fillMs);
+        best.bare = run == 0 ? bareMs : std::min(best.bare, bareMs);
+        best.raw = run == 0 ? rawMs : std::min(best.raw, rawMs);
+    }
+    best.rssKb = residentKb() - before;
     return best;
 }
 
-void report(const char *name, int documents, double fillMs, double bareMs)
+// A fill of the main window's list, from the list the run before left.
+Figures measureFill(int runs, bool postgres, const std::function<void()> &fill, const DocStatement &statement)
 {
-    std::printf("case=%s docs=%d fill_ms=%.1f bare_ms=%.1f ratio=%.2f\n", name, documents, fillMs, bareMs,
-                bareMs > 0 ? fillMs / bareMs : 0.0);
+    return measure(runs, postgres, ShowEmptyDocumentList, [] {}, fill, statement);
+}
+
+void report(const char *name, int documents, const Figures &figures)
+{
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("case=%s docs=%d fill_ms=%.1f bare_ms=%.1f raw_ms=%.1f ratio=%.2f raw_ratio=%.2f rss_kb=%ld\n", name,
+                documents, figures.fill, figures.bare, figures.raw, ratio(figures.fill, figures.bare),
+                ratio(figures.fill, figures.raw), figures.rssKb);
     std::fflush(stdout);
 }
 
 // The tree's root in the sender layout: every document.
-void rootSender(int documents, int runs)
+void rootSender(int documents, int runs, bool postgres)
 {
-    const double fill = bestOf(runs, [] { ListCategoryDocuments(0, 0); });
-    const double bare = bestOf(runs, [] { runBare(BuildContactViewSQL(0)); });
-    report("root-sender", documents, fill, bare);
+    report("root-sender", documents,
+           measureFill(runs, postgres, [] { ListCategoryDocuments(0, 0); }, BuildContactViewSQL(0)));
 }
 
 // One contact in the category layout: the whole register read, the
 // contact's rows kept, each with its category's name.
-void contactCategory(int documents, int runs)
+void contactCategory(int documents, int runs, bool postgres)
 {
     glContactID = 38;
-    const double fill = bestOf(runs, [] { ListByContact(0); });
-    const double bare = bestOf(runs, [] { runBare(BuildContactViewSQL(0)); });
-    report("contact-category", documents, fill, bare);
+    report("contact-category", documents, measureFill(runs, postgres, [] { ListByContact(0); }, BuildContactViewSQL(0)));
+}
+
+// A main window created, shown and its first list (the root's) filled.
+void startup(std::unique_ptr<Form2> &form, int documents, int runs, bool postgres)
+{
+    const auto noWindow = [&form] { form.reset(); };
+    const auto start = [&form] {
+        form = std::make_unique<Form2>();
+        form->show();
+        QCoreApplication::processEvents();
+    };
+    report("startup", documents, measure(runs, postgres, noWindow, noWindow, start, BuildContactViewSQL(0)));
+    if (form->ListDokSarasas()->count() < 2)
+        std::fprintf(stderr, "bench_lists: the first list is not the register's\n");
 }
 
 // The tree's root in the sender layout with every document's file on disk,
 // the files sharing five types: each row's icon key comes from its file.
-// Its fill is to cost at most twice root-sender's.
-void rootSenderIcons(const QTemporaryDir &dir, int documents, int runs)
+void rootSenderIcons(const QTemporaryDir &dir, int documents, int runs, bool postgres)
 {
     const QString folder = dir.filePath(QStringLiteral("files-%1").arg(documents));
     QDir().mkpath(folder);
@@ -162,9 +306,8 @@ void rootSenderIcons(const QTemporaryDir &dir, int documents, int runs)
         }
         batch.commit();
     }
-    const double fill = bestOf(runs, [] { ListCategoryDocuments(0, 0); });
-    const double bare = bestOf(runs, [] { runBare(BuildContactViewSQL(0)); });
-    report("root-sender-icons", documents, fill, bare);
+    report("root-sender-icons", documents,
+           measureFill(runs, postgres, [] { ListCategoryDocuments(0, 0); }, BuildContactViewSQL(0)));
 }
 }
 
@@ -181,20 +324,36 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const Options options = parseArguments(app.arguments());
 
+    if (options.postgres && options.connection.isEmpty()) {
+        std::fprintf(stderr, "bench_lists: --provider postgresql needs --connection \"libpq text\"\n");
+        return 2;
+    }
+
     EnsureFirstRunOptions();
-    SetRegValue(QStringLiteral("Provider"), QString::fromLatin1(Db::kProviderSQLite));
     SetRegValue(QStringLiteral("Filter"), QStringLiteral("0"));
     std::unique_ptr<Form2> form;
-    for (const int documents : options.sizes) {
-        SetRegValue(QStringLiteral("DbLocation"), buildRegister(dir, documents));
-        if (!form)
-            form = std::make_unique<Form2>();
-        rootSender(documents, options.runs);
-        contactCategory(documents, options.runs);
-        rootSenderIcons(dir, documents, options.runs);
-        if (form->ListDokSarasas()->count() == 0)
-            std::fprintf(stderr, "bench_lists: the list is empty\n");
-        Db::closeAll();
+    try {
+        for (const int documents : options.sizes) {
+            QString schema;
+            const Db::ConnectionSpec spec = emptyRegister(dir, options, documents, &schema);
+            fillRegister(spec, documents);
+            SetRegValue(QStringLiteral("Provider"), spec.provider);
+            SetRegValue(QStringLiteral("DbLocation"), spec.location);
+            if (!form)
+                form = std::make_unique<Form2>();
+            rootSender(documents, options.runs, options.postgres);
+            contactCategory(documents, options.runs, options.postgres);
+            startup(form, documents, options.runs, options.postgres);
+            rootSenderIcons(dir, documents, options.runs, options.postgres);
+            if (form->ListDokSarasas()->count() == 0)
+                std::fprintf(stderr, "bench_lists: the list is empty\n");
+            form.reset();
+            Db::closeAll();
+            dropSchema(options, schema);
+        }
+    } catch (const AppError &error) {
+        std::fprintf(stderr, "bench_lists: %s\n", qPrintable(error.description()));
+        return 1;
     }
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QHash>
 #include <QSqlQuery>
+#include <charconv>
 
 namespace {
 // Columns of the document statement's select part.
@@ -30,6 +31,7 @@ enum DocColumn {
 };
 
 const QString kMarker = QString::fromLatin1(kNullMarker);
+const QString kNoFilePathText = QString::fromLatin1(kNoFilePath);
 
 QString cellText(const QVariant &value)
 {
@@ -41,12 +43,22 @@ QString cellText(const QVariant &value)
 QDateTime wallClock(const QVariant &value)
 {
     if (value.metaType().id() == QMetaType::QString) {
+        // "yyyy-MM-dd HH:mm:ss", or the ISO form with a T and a fraction of
+        // a second, as Qt SQL writes a PostgreSQL timestamp.
         const QString stored = value.toString();
         const QStringView text(stored);
-        if (text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(10) == QLatin1Char(' ')) {
+        const QChar separator = text.size() >= 19 ? text.at(10) : QChar();
+        if ((separator == QLatin1Char(' ') || separator == QLatin1Char('T')) && text.at(4) == QLatin1Char('-')) {
+            bool fine = text.size() == 19 || (text.size() > 20 && text.at(19) == QLatin1Char('.'));
+            int milliseconds = 0;
+            for (qsizetype i = 20, scale = 100; fine && i < text.size(); ++i, scale /= 10) {
+                fine = text.at(i).isDigit();
+                milliseconds += text.at(i).digitValue() * int(scale);
+            }
             const QDate date(text.mid(0, 4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
-            const QTime time(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt());
-            if (date.isValid() && time.isValid())
+            const QTime time(text.mid(11, 2).toInt(), text.mid(14, 2).toInt(), text.mid(17, 2).toInt(),
+                             milliseconds);
+            if (fine && date.isValid() && time.isValid())
                 return QDateTime(date, time, Qt::UTC);
         }
     }
@@ -55,23 +67,31 @@ QDateTime wallClock(const QVariant &value)
 }
 
 // The shown text of each stored date, worked out once per fill: many
-// documents share a registration day.
+// documents share a registration day, and the rows come in date order.
 class DateTexts
 {
 public:
-    QString text(const QVariant &value)
+    const QString &text(Db::TextRows &records, int column)
     {
-        if (value.isNull())
+        if (records.isNull(column))
             return kMarker;
-        const QString stored = value.toString();
-        auto known = m_texts.constFind(stored);
+        const QStringView stored = records.text(column);
+        if (m_hasLast && stored == m_lastStored)
+            return m_lastText;
+        m_lastStored = stored.toString();
+        auto known = m_texts.constFind(m_lastStored);
         if (known == m_texts.constEnd())
-            known = m_texts.insert(stored, Runtime::DateText(wallClock(value)));
-        return *known;
+            known = m_texts.insert(m_lastStored, Runtime::DateText(wallClock(QVariant(m_lastStored))));
+        m_lastText = *known;
+        m_hasLast = true;
+        return m_lastText;
     }
 
 private:
     QHash<QString, QString> m_texts;
+    QString m_lastStored;
+    QString m_lastText;
+    bool m_hasLast = false;
 };
 
 ListView &documentList() { return *Form2::instance().ListDokSarasas(); }
@@ -92,7 +112,10 @@ public:
     {
         if (id.isNull())
             return kMarker;
-        const qint32 key = Runtime::CLng(id);
+        return name(Runtime::CLng(id));
+    }
+    const QString &name(qint32 key)
+    {
         const auto known = m_names.constFind(key);
         if (known != m_names.constEnd())
             return *known;
@@ -101,8 +124,7 @@ public:
         // as a Null name.
         const QString found = query.next() ? cellText(query.value(1)) : kMarker;
         query.finish();
-        m_names.insert(key, found);
-        return found;
+        return *m_names.insert(key, found);
     }
 
 private:
@@ -134,42 +156,66 @@ void setColumns(Layout layout)
     list.setHideColumnHeaders(false);
 }
 
+QStringView cellText(Db::TextRows &records, int column)
+{
+    return records.isNull(column) ? QStringView(kMarker) : records.text(column);
+}
+
+// "a", Str() of the id: the row's key.
+QStringView rowKey(qint64 id, char16_t (&buffer)[24])
+{
+    char digits[21];
+    const char *end = std::to_chars(digits, digits + sizeof digits, id).ptr;
+    qsizetype size = 0;
+    buffer[size++] = u'a';
+    if (id >= 0)
+        buffer[size++] = u' ';
+    for (const char *digit = digits; digit != end; ++digit)
+        buffer[size++] = char16_t(*digit);
+    return QStringView(buffer, size);
+}
+
 // Adds the kept records from the current one to the end; `keep` selects,
-// `third` gives the third column's text.
+// `third` gives the third column's text. The columns are laid out already.
 template <typename Keep, typename Third>
-void fillRows(QSqlQuery &records, Keep keep, Third third)
+void fillRows(Db::TextRows &records, Keep keep, Third third)
 {
     ListView &list = documentList();
     DateTexts dates;
+    FileIconKeys icons;
     int count = 0;
     {
         ListView::Batch batch(list);
+        char16_t key[24];
         do {
             if (!keep(records))
                 continue;
-            const QVariant path = records.value(colRastoKel);
-            const QString icon = GetFileIconKey(NullToValue(path, QString::fromLatin1(kNoFilePath)).toString());
-            ListItem item;
-            item.text = cellText(records.value(colDokAntraste));
-            item.subItems = {cellText(records.value(colDokRegistracIndeksas)), third(records),
-                             dates.text(records.value(colDokRegistracData)),
-                             cellText(records.value(colDokPastaba))};
-            item.key = QStringLiteral("a") + Runtime::Str(qint64(Runtime::CLng(records.value(colRastasID))));
-            item.tag = path;
-            item.icon = icon;
-            item.smallIcon = icon;
-            list.addItem(std::move(item));
+            const bool noFile = records.isNull(colRastoKel);
+            // A column's view lasts until that column is read again.
+            const QStringView path = noFile ? QStringView() : records.text(colRastoKel);
+            const QString &icon = icons.key(noFile ? QStringView(kNoFilePathText) : path);
+            const QStringView subItems[] = {cellText(records, colDokRegistracIndeksas), third(records),
+                                            dates.text(records, colDokRegistracData),
+                                            cellText(records, colDokPastaba)};
+            ListRowView row;
+            row.text = cellText(records, colDokAntraste);
+            row.subItems = subItems;
+            row.key = rowKey(records.integer(colRastasID), key);
+            if (!noFile)
+                row.tag = path;
+            row.icon = icon;
+            row.smallIcon = icon;
+            list.addRow(row);
             ++count;
         } while (records.next());
     }
-    records.finish();
     setCountText(count);
     gbListHasItems = true;
 }
 
-QString senderName(const QSqlQuery &records)
+QStringView senderName(Db::TextRows &records)
 {
-    return cellText(records.value(colFullName));
+    return cellText(records, colFullName);
 }
 }
 
@@ -227,34 +273,37 @@ void ShowEmptyDocumentList()
     gbListHasItems = false;
 }
 
-void FillDocumentRows(QSqlQuery &records)
+void FillDocumentRows(Db::TextRows &records)
 {
-    fillRows(records, [](const QSqlQuery &) { return true; }, senderName);
+    fillRows(records, [](Db::TextRows &) { return true; }, senderName);
 }
 
-void FillDocumentRowsByLetter(QSqlQuery &records, qint16 letter)
+void FillDocumentRowsByLetter(Db::TextRows &records, qint16 letter)
 {
     const QChar wanted{char16_t(letter)};
     fillRows(
         records,
-        [wanted](const QSqlQuery &record) {
-            const QString name = NullToMarker(record.value(colFullName)).toString();
+        [wanted](Db::TextRows &record) {
+            const QStringView name = cellText(record, colFullName);
             return !name.isEmpty() && name.at(0).toUpper() == wanted;
         },
         senderName);
 }
 
-void FillContactDocumentRows(QSqlQuery &records, const Db::Connection &db)
+void FillContactDocumentRows(Db::TextRows &records, const Db::Connection &db)
 {
     NameLookup categories(db, kCategoryNameSql);
-    const qint32 contact = glContactID;
+    const qint64 contact = glContactID;
     fillRows(
         records,
-        [contact](const QSqlQuery &record) {
-            const QVariant id = record.value(colContactID);
-            return !id.isNull() && Runtime::CLng(id) == contact;
+        [contact](Db::TextRows &record) {
+            return !record.isNull(colContactID) && record.integer(colContactID) == contact;
         },
-        [&categories](const QSqlQuery &record) { return categories.name(record.value(colKategID)); });
+        [&categories](Db::TextRows &record) -> QStringView {
+            if (record.isNull(colKategID))
+                return kMarker;
+            return categories.name(qint32(record.integer(colKategID)));
+        });
 }
 
 namespace {

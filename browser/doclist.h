@@ -5,9 +5,9 @@
 #include <QString>
 #include <QVariant>
 
-class QSqlQuery;
 namespace Db {
 class Connection;
+class TextRows;
 }
 
 class QAction;
@@ -36,12 +36,12 @@ void ShowEmptyDocumentList();
 
 // Add one row per kept record of a document statement's result, positioned on
 // its first record; then the count into the status bar and gbListHasItems.
-void FillDocumentRows(QSqlQuery &records);
+void FillDocumentRows(Db::TextRows &records);
 // Keeps the records whose contact name starts with the letter (upper-cased).
-void FillDocumentRowsByLetter(QSqlQuery &records, qint16 letter);
+void FillDocumentRowsByLetter(Db::TextRows &records, qint16 letter);
 // Keeps the records of glContactID; the third column is the category name,
 // looked up on the runner's connection.
-void FillContactDocumentRows(QSqlQuery &records, const Db::Connection &db);
+void FillContactDocumentRows(Db::TextRows &records, const Db::Connection &db);
 
 // The document commands of the File menu, the toolbar and the document
 // pop-up: all disabled, or set by whether gsDocFilePath is empty.

@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "core/options.h"
 #include "core/selection.h"
+#include "platform/listview.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -149,19 +150,19 @@ void ListSelectedDocuments(qint32 direction, bool inPeriod)
 namespace {
 enum class Layout { Sender, Category };
 
-// Runs the statement; on rows, lays out the columns and hands the open result
-// (on its first record) to the filler. Nothing of the list changes when the
-// statement fails.
+// Runs the statement; on rows, lays out the columns and hands the rows (on
+// the first) to the filler, the list told once at the end. Nothing of the
+// list changes when the statement fails.
 template <typename Filler>
 void runDocumentQuery(const DocStatement &statement, Layout layout, Filler fill)
 {
     const Db::Connection db = Db::open();
-    QSqlQuery records = db.query(statement.sql, statement.params);
+    Db::TextRows records(db, statement.sql, statement.params);
     if (!records.next()) {
-        records.finish();
         ShowEmptyDocumentList();
         return;
     }
+    ListView::Batch batch(*Form2::instance().ListDokSarasas());
     if (layout == Layout::Sender)
         SetSenderColumns();
     else
@@ -173,12 +174,12 @@ void runDocumentQuery(const DocStatement &statement, Layout layout, Filler fill)
 void ShowDocumentQuery(const DocStatement &statement)
 {
     runDocumentQuery(statement, Layout::Sender,
-                     [](const Db::Connection &, QSqlQuery &records) { FillDocumentRows(records); });
+                     [](const Db::Connection &, Db::TextRows &records) { FillDocumentRows(records); });
 }
 
 void ShowDocumentQueryByLetter(const DocStatement &statement, qint16 letter)
 {
-    runDocumentQuery(statement, Layout::Sender, [letter](const Db::Connection &, QSqlQuery &records) {
+    runDocumentQuery(statement, Layout::Sender, [letter](const Db::Connection &, Db::TextRows &records) {
         FillDocumentRowsByLetter(records, letter);
     });
 }
@@ -186,5 +187,5 @@ void ShowDocumentQueryByLetter(const DocStatement &statement, qint16 letter)
 void ShowContactDocumentQuery(const DocStatement &statement)
 {
     runDocumentQuery(statement, Layout::Category,
-                     [](const Db::Connection &db, QSqlQuery &records) { FillContactDocumentRows(records, db); });
+                     [](const Db::Connection &db, Db::TextRows &records) { FillContactDocumentRows(records, db); });
 }

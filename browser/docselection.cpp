@@ -121,7 +121,7 @@ void ListDokSarasas_MouseDown(qint16 button)
 {
     if (button != 2)
         return;
-    const ListItem *selected = Form2::instance().ListDokSarasas()->selectedItem();
+    const std::optional<ListItem> selected = Form2::instance().ListDokSarasas()->selectedItem();
     if (!selected || selected->key.compare(QLatin1String("Empty"), Qt::CaseInsensitive) == 0)
         return;
     showDocumentPopUp(true);

@@ -106,7 +106,9 @@ QSqlDatabase openPostgres(const QString &name, const QString &location)
     return db;
 }
 
-QVariant bindable(const QVariant &value)
+}  // namespace
+
+QVariant detail::bindable(const QVariant &value)
 {
     if (value.isNull())
         return value;
@@ -120,6 +122,7 @@ QVariant bindable(const QVariant &value)
     }
 }
 
+namespace {
 void dropConnection(const QString &name)
 {
     tStates.erase(name);
@@ -279,7 +282,7 @@ void requireOpen(const QString &name, const QString &provider)
 void bindAndRun(QSqlQuery &query, const QString &provider, const QVariantList &params)
 {
     for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, bindable(params.at(i)));
+        query.bindValue(i, detail::bindable(params.at(i)));
     if (!query.exec()) {
         const QSqlError error = query.lastError();
         query.finish();

@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace Db {
 
@@ -111,6 +112,36 @@ private:
     friend class Transaction;
     QString m_name;  // the pooled QSqlDatabase connection name
     ConnectionSpec m_spec;
+};
+
+// The rows of a statement read once, forward only, each value as its text:
+// the cheap way to read many rows for display. On SQLite the statement runs
+// on the connection's own engine handle (no per-value copies beyond the
+// text); on PostgreSQL through Qt SQL, its rows fetched at once, so that
+// statements run while they are read leave them intact. Raises as query().
+//
+//   Db::TextRows rows(db, sql, params);
+//   while (rows.next()) use(rows.isNull(0) ? marker : rows.text(0));
+class TextRows
+{
+public:
+    TextRows(const Connection &connection, const QString &sql, const QVariantList &params = {});
+    ~TextRows();
+    TextRows(const TextRows &) = delete;
+    TextRows &operator=(const TextRows &) = delete;
+
+    bool next();
+    int columnCount() const;
+    bool isNull(int column) const;
+    // The value's text (a timestamp in the stored form "yyyy-MM-dd HH:mm:ss");
+    // valid until the next call of next() or of text() for the column.
+    QStringView text(int column);
+    qint64 integer(int column) const;
+
+    class Source;
+
+private:
+    std::unique_ptr<Source> m_source;
 };
 
 // Opens (or reuses) the connection that the options name now. A changed

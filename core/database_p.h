@@ -2,6 +2,7 @@
 // Inside the register database layer: what its files share.
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 class AppError;
 
@@ -17,6 +18,8 @@ QSqlDatabase openSQLite(const QString &name, const QString &path);
 // Installs the name collation and the foreign-key switch on an open SQLite
 // connection.
 void prepareSQLite(QSqlDatabase &db);
+// A parameter as the engines take it: dates in the stored text form.
+QVariant bindable(const QVariant &value);
 // Runs a schema script on an open connection (see Db::runSchemaScript).
 void runScript(QSqlDatabase &db, const QString &provider, const QString &scriptText);
 // The identity of a register file (its device and inode), the empty text

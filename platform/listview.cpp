@@ -46,25 +46,18 @@ int ListModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : qMax(1, int(m_columns.size()));
 }
 
-QString ListModel::cellText(const ListItem &item, int column)
-{
-    if (column == 0)
-        return item.text;
-    return column <= item.subItems.size() ? item.subItems[column - 1] : QString();
-}
-
 QVariant ListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    const ListItem &item = m_rows[index.row()];
+    const int row = index.row();
     switch (role) {
     case Qt::DisplayRole:
-        return cellText(item, index.column());
+        return m_rows.cellText(row, index.column()).toString();
     case Qt::DecorationRole:
         if (index.column() == 0) {
             const ImageList *list = m_largeIcons ? m_icons : m_smallIcons;
-            const QString &key = m_largeIcons ? item.icon : item.smallIcon;
+            const QString &key = m_largeIcons ? m_rows.icon(row) : m_rows.smallIcon(row);
             if (list && !key.isEmpty())
                 return list->icon(key);
         }
@@ -222,8 +215,18 @@ void ListView::beginChange()
 {
     if (m_batchDepth++ == 0) {
         m_batchSelected = selectedIndex() - 1;
+        m_batchHighlighted = selectionShown();
         m_model->beginResetModel();
     }
+}
+
+namespace {
+QStringView cellOf(const ListItem &item, int column)
+{
+    if (column == 0)
+        return item.text;
+    return column <= item.subItems.size() ? QStringView(item.subItems[column - 1]) : QStringView();
+}
 }
 
 void ListView::endChange()
@@ -234,7 +237,7 @@ void ListView::endChange()
         sortRows();
     m_model->endResetModel();
     applyColumnWidths();
-    restoreSelection(m_batchSelected);
+    restoreSelection(m_batchSelected, m_batchHighlighted);
     selectFirstWhenNone();
 }
 
@@ -287,31 +290,43 @@ void ListView::clear()
         return;
     Batch batch(*this);
     m_model->m_rows.clear();
-    m_keys.clear();
     m_batchSelected = -1;
 }
 
-int ListView::addItem(ListItem item)
+void ListView::checkNewRow(int subItems, QStringView key) const
 {
-    if (!item.subItems.isEmpty() && item.subItems.size() >= columnCount())
+    if (subItems > 0 && subItems >= columnCount())
         throw Controls::invalidPropertyValue();
-    if (!item.key.isEmpty()) {
-        const QString folded = item.key.toLower();
-        if (m_keys.contains(folded))
-            throw Controls::keyNotUnique();
-        m_keys.insert(folded);
-    }
+    if (m_model->m_rows.findKey(key) >= 0)
+        throw Controls::keyNotUnique();
+}
+
+int ListView::addItem(const ListItem &item)
+{
+    checkNewRow(int(item.subItems.size()), item.key);
     auto &rows = m_model->m_rows;
     if (m_batchDepth > 0) {
-        rows.append(std::move(item));
-        return int(rows.size());
+        rows.append(item);
+        return rows.size();
     }
-    const int row = m_sorted ? sortedInsertPosition(item) : int(rows.size());
+    const int row = m_sorted ? sortedInsertPosition(cellOf(item, m_sortKey)) : rows.size();
     m_model->beginInsertRows({}, row, row);
-    rows.insert(row, std::move(item));
+    rows.append(item);
+    rows.moveLastTo(row);
     m_model->endInsertRows();
     selectFirstWhenNone();
     return row + 1;
+}
+
+void ListView::addRow(const ListRowView &row)
+{
+    checkNewRow(int(row.subItems.size()), row.key);
+    if (m_batchDepth == 0) {
+        Batch batch(*this);
+        m_model->m_rows.append(row);
+        return;
+    }
+    m_model->m_rows.append(row);
 }
 
 int ListView::count() const
@@ -325,29 +340,22 @@ void ListView::checkIndex(int index) const
         throw Controls::indexOutOfBounds();
 }
 
-const ListItem &ListView::item(int index) const
+ListItem ListView::item(int index) const
 {
     checkIndex(index);
-    return m_model->m_rows[index - 1];
+    return m_model->m_rows.item(index - 1);
 }
 
 int ListView::findKey(const QString &key) const
 {
-    if (key.isEmpty() || !m_keys.contains(key.toLower()))
-        return 0;
-    const auto &rows = m_model->m_rows;
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i].key.compare(key, Qt::CaseInsensitive) == 0)
-            return i + 1;
-    }
-    return 0;
+    return m_model->m_rows.findKey(key) + 1;
 }
 
 void ListView::setItemText(int index, const QString &text)
 {
     checkIndex(index);
     Batch batch(*this);
-    m_model->m_rows[index - 1].text = text;
+    m_model->m_rows.setText(index - 1, 0, text);
 }
 
 void ListView::setSubItem(int index, int subItem, const QString &text)
@@ -356,24 +364,20 @@ void ListView::setSubItem(int index, int subItem, const QString &text)
     if (subItem < 1 || subItem >= columnCount())
         throw Controls::invalidPropertyValue();
     Batch batch(*this);
-    QStringList &subs = m_model->m_rows[index - 1].subItems;
-    while (subs.size() < subItem)
-        subs.append(QString());
-    subs[subItem - 1] = text;
+    m_model->m_rows.setText(index - 1, subItem, text);
 }
 
 void ListView::setItemTag(int index, const QVariant &tag)
 {
     checkIndex(index);
-    m_model->m_rows[index - 1].tag = tag;
+    m_model->m_rows.setTag(index - 1, tag);
 }
 
 void ListView::setItemIcons(int index, const QString &icon, const QString &smallIcon)
 {
     checkIndex(index);
     Batch batch(*this);
-    m_model->m_rows[index - 1].icon = icon;
-    m_model->m_rows[index - 1].smallIcon = smallIcon;
+    m_model->m_rows.setIcons(index - 1, icon, smallIcon);
 }
 
 // ---------------------------------------------------------------- selection
@@ -384,10 +388,12 @@ int ListView::selectedIndex() const
     return current.isValid() ? current.row() + 1 : 0;
 }
 
-const ListItem *ListView::selectedItem() const
+std::optional<ListItem> ListView::selectedItem() const
 {
     const int index = selectedIndex();
-    return index > 0 ? &m_model->m_rows[index - 1] : nullptr;
+    if (index == 0)
+        return std::nullopt;
+    return m_model->m_rows.item(index - 1);
 }
 
 void ListView::setSelectedIndex(int index)
@@ -400,23 +406,36 @@ void ListView::setSelectedIndex(int index)
     restoreSelection(index - 1);
 }
 
-void ListView::restoreSelection(int row)
+void ListView::restoreSelection(int row, bool highlighted)
 {
     QItemSelectionModel *selection = m_report->selectionModel();
     if (row < 0 || row >= m_model->m_rows.size()) {
         selection->clear();
         return;
     }
+    if (!highlighted) {
+        selection->clearSelection();
+        selection->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+        return;
+    }
     selection->setCurrentIndex(m_model->index(row, 0),
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-// A list that gains rows while none is selected selects its first row, as the
-// old control did: SelectedItem is the first row after a fill.
+bool ListView::selectionShown() const
+{
+    const QItemSelectionModel *selection = m_report->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    return current.isValid() && selection->isRowSelected(current.row(), {});
+}
+
+// A list that gains rows while none is selected makes its first row the
+// selected one, as the old control did: SelectedItem is the first row after a
+// fill. It is not shown selected: the program has picked no row yet.
 void ListView::selectFirstWhenNone()
 {
     if (selectedIndex() == 0 && !m_model->m_rows.isEmpty())
-        restoreSelection(0);
+        restoreSelection(0, false);
 }
 
 void ListView::ensureSelectedVisible()
@@ -544,9 +563,9 @@ void ListView::sortRows()
         return;
     const QCollator collator = listCollator();
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(rows.size());
-    for (const ListItem &row : rows)
-        keys.push_back(collator.sortKey(ListModel::cellText(row, m_sortKey)));
+    keys.reserve(size_t(rows.size()));
+    for (int row = 0; row < rows.size(); ++row)
+        keys.push_back(collator.sortKey(rows.cellText(row, m_sortKey).toString()));
     std::vector<int> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
     const bool descending = m_sortOrder == lvwDescending;
@@ -554,29 +573,32 @@ void ListView::sortRows()
         const int c = keys[a].compare(keys[b]);
         return descending ? c > 0 : c < 0;
     });
-    QList<ListItem> sortedRows;
-    sortedRows.reserve(rows.size());
     int selected = -1;
     for (int i = 0; i < int(order.size()); ++i) {
         if (order[i] == m_batchSelected)
             selected = i;
-        sortedRows.append(std::move(rows[order[i]]));
     }
-    rows = std::move(sortedRows);
+    rows.reorder(order);
     m_batchSelected = selected;
 }
 
-int ListView::sortedInsertPosition(const ListItem &item) const
+int ListView::sortedInsertPosition(QStringView text) const
 {
     const QCollator collator = listCollator();
-    const QString text = ListModel::cellText(item, m_sortKey);
     const auto &rows = m_model->m_rows;
     const bool descending = m_sortOrder == lvwDescending;
-    const auto at = std::upper_bound(rows.begin(), rows.end(), text, [&](const QString &value, const ListItem &row) {
-        const int c = collator.compare(value, ListModel::cellText(row, m_sortKey));
-        return descending ? c > 0 : c < 0;
-    });
-    return int(at - rows.begin());
+    // The first row that sorts after the text.
+    int low = 0;
+    int high = rows.size();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const int c = collator.compare(text, rows.cellText(middle, m_sortKey));
+        if (descending ? c > 0 : c < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 // ---------------------------------------------------------------- events

@@ -11,17 +11,19 @@
 //   ListView::Batch batch(list);
 //   list.clear();
 //   for (...) list.addItem({text, {sub1, sub2}, key, tag, icon, icon});
+#include "listrows.h"
+
 #include <QAbstractItemModel>
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class ImageList;
 class QListView;
@@ -29,15 +31,6 @@ class QMimeData;
 class QMouseEvent;
 class QStackedLayout;
 class QTreeView;
-
-struct ListItem {
-    QString text;
-    QStringList subItems;  // sub-item 1 first
-    QString key;
-    QVariant tag;
-    QString icon;       // image key in the large-icon list
-    QString smallIcon;  // image key in the small-icon list
-};
 
 struct ListColumn {
     QString caption;
@@ -62,10 +55,8 @@ public:
 
 private:
     friend class ListView;
-    // The text of a cell: column 0 the row's text, column c its sub-item c.
-    static QString cellText(const ListItem &item, int column);
 
-    QList<ListItem> m_rows;
+    ListRows m_rows;
     QList<ListColumn> m_columns;
     ImageList *m_icons = nullptr;
     ImageList *m_smallIcons = nullptr;
@@ -97,10 +88,13 @@ public:
     void clear();
     // Adds a row at the end (at its sorted place while the list is sorted)
     // and returns its position. A key already used raises 35602.
-    int addItem(ListItem item);
+    int addItem(const ListItem &item);
+    // A fill's row, added at the end inside a Batch (sorted when it ends),
+    // its texts copied from the views; raises as addItem.
+    void addRow(const ListRowView &row);
     int count() const;
     // The row at a position (1 to count); raises 35600 when there is none.
-    const ListItem &item(int index) const;
+    ListItem item(int index) const;
     // Position of the row with this key (without regard to case), 0 for none.
     int findKey(const QString &key) const;
     void setItemText(int index, const QString &text);
@@ -111,7 +105,7 @@ public:
     // The selected row (SelectedItem): its position, 0 for none. Setting it
     // from code raises no ItemClick.
     int selectedIndex() const;
-    const ListItem *selectedItem() const;
+    std::optional<ListItem> selectedItem() const;
     void setSelectedIndex(int index);
     void ensureSelectedVisible();
 
@@ -179,10 +173,13 @@ private:
     void beginChange();
     void endChange();
     void sortRows();
-    int sortedInsertPosition(const ListItem &item) const;
+    int sortedInsertPosition(QStringView text) const;
+    void checkNewRow(int subItems, QStringView key) const;
     void applyColumnWidths();
     void applyViewMode();
-    void restoreSelection(int row);
+    // The row becomes the selected one, shown highlighted or only current.
+    void restoreSelection(int row, bool highlighted = true);
+    bool selectionShown() const;
     void selectFirstWhenNone();
     void checkIndex(int index) const;
 
@@ -197,7 +194,7 @@ private:
     bool m_sorted = false;
     int m_batchDepth = 0;
     int m_batchSelected = -1;  // the selected row kept across a batch
-    QSet<QString> m_keys;  // lower-cased keys in use
+    bool m_batchHighlighted = false;
     std::function<QMimeData *()> m_dragProvider;
     bool m_acceptDrops = false;
 };

@@ -3,6 +3,7 @@
 // the main window over it, for the tests of the list events and the document
 // operations; and a user's clicks on list rows and headers.
 #include "docfixture.h"
+#include "support/listtexts.h"
 
 #include "browser/form2.h"
 #include "core/selection.h"
@@ -137,12 +138,4 @@ inline void clickNode(TreeView &tree, const QString &key)
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
 }
 
-// The texts of one column (0 the row's text), top to bottom.
-inline QStringList columnTexts(const ListView &list, int column)
-{
-    QStringList texts;
-    for (int i = 1; i <= list.count(); ++i)
-        texts << (column == 0 ? list.item(i).text : list.item(i).subItems.value(column - 1));
-    return texts;
-}
 }  // namespace testing

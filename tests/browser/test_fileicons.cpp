@@ -151,6 +151,47 @@ private slots:
         QCOMPARE(large().count(), 3);
     }
 
+    // A fill's keys are GetFileIconKey's for every kind of path, also once a
+    // folder named by many rows is read whole, and a file removed after its
+    // type was met shows the default picture.
+    void fillKeysAgreeWithTheRule()
+    {
+        QDir folder(m_dir->path());
+        QVERIFY(folder.mkdir(QStringLiteral("Letters")));
+        QVERIFY(folder.mkdir(QStringLiteral("many")));
+        QVERIFY(folder.mkdir(QStringLiteral("launcher.desktop")));
+        const QString target = file(QStringLiteral("target.txt"));
+        QVERIFY(QFile::link(target, m_dir->filePath(QStringLiteral("link.txt"))));
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("Letters")), m_dir->filePath(QStringLiteral("folder link"))));
+        QStringList paths = {
+            QString::fromLatin1(kNoFilePath), QString(), target, file(QStringLiteral("sheet.ods")),
+            file(QStringLiteral("UPPER.TXT")), file(QStringLiteral("Makefile")), file(QStringLiteral(".hidden")),
+            file(QStringLiteral("start.desktop")), file(QStringLiteral("trailing.")),
+            m_dir->filePath(QStringLiteral("link.txt")), m_dir->filePath(QStringLiteral("folder link")),
+            m_dir->filePath(QStringLiteral("Letters")), m_dir->filePath(QStringLiteral("Letters/")),
+            m_dir->filePath(QStringLiteral("launcher.desktop")), m_dir->filePath(QStringLiteral("gone.txt")),
+            m_dir->filePath(QStringLiteral("no folder/gone.txt")), target + QStringLiteral("/under a file.txt"),
+            m_dir->filePath(QStringLiteral("Letters/../target.txt")), QStringLiteral("relative.txt"),
+            QStringLiteral("/"),
+        };
+        for (int i = 0; i < 600; ++i) {
+            const char *types[] = {".txt", ".pdf", ".odt"};
+            const QString name = QStringLiteral("many/doc-%1%2").arg(i).arg(QLatin1String(types[i % 3]));
+            // Every fifth row's file is not there.
+            paths << (i % 5 == 4 ? m_dir->filePath(name) : file(name));
+        }
+        paths << m_dir->filePath(QStringLiteral("many/")) << m_dir->filePath(QStringLiteral("many/sub"));
+        QVERIFY(QDir(m_dir->filePath(QStringLiteral("many"))).mkdir(QStringLiteral("sub")));
+
+        FileIconKeys keys;
+        for (const QString &path : paths)
+            QCOMPARE(keys.key(path), GetFileIconKey(path.isNull() ? QString() : path));
+        // The next fill finds a removed file gone.
+        const QString removed = m_dir->filePath(QStringLiteral("many/doc-0.txt"));
+        QVERIFY(QFile::remove(removed));
+        QCOMPARE(FileIconKeys().key(removed), QStringLiteral("pctEmpty"));
+    }
+
     void documentRowsShowTheirFilesIcons_data() { testing::addProviderRows(); }
     void documentRowsShowTheirFilesIcons()
     {

@@ -1,3 +1,4 @@
+#include "support/listtexts.h"
 #include "support/testmain.h"
 
 #include "platform/apperror.h"
@@ -51,14 +52,6 @@ qint32 errorOf(F &&call)
     return 0;
 }
 
-QStringList columnTexts(const ListView &list, int column)
-{
-    QStringList texts;
-    for (int i = 1; i <= list.count(); ++i)
-        texts << (column == 0 ? list.item(i).text : list.item(i).subItems.value(column - 1));
-    return texts;
-}
-
 // A details list with two columns and four rows.
 void fillSample(ListView &list)
 {
@@ -103,7 +96,7 @@ private slots:
         list.setSortKey(key);
         list.setSortOrder(ListView::SortOrder(order));
         list.setSorted(true);
-        QCOMPARE(columnTexts(list, 0), expected);
+        QCOMPARE(testing::columnTexts(list, 0), expected);
     }
 
     void sortedListKeepsSelectionAndSortsRefills()
@@ -123,7 +116,7 @@ private slots:
             list.addItem({QStringLiteral("eta"), {}, QStringLiteral("a 8"), {}, {}, {}});
         }
         list.addItem({QStringLiteral("theta"), {}, QStringLiteral("a 7"), {}, {}, {}});
-        QCOMPARE(columnTexts(list, 0), (QStringList{"eta", "theta", "zeta"}));
+        QCOMPARE(testing::columnTexts(list, 0), (QStringList{"eta", "theta", "zeta"}));
         // After a fill the first row is the selected one, as the old control had it.
         QCOMPARE(list.selectedItem()->text, QStringLiteral("eta"));
     }

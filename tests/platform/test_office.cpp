@@ -220,11 +220,11 @@ private slots:
         }
         QVERIFY(clock.elapsed() < 30000);
         QVERIFY(!QFileInfo::exists(target));
-        QVERIFY(!QApplication::overrideCursor());  // the busy pointer is put back
         // No fragment is left beside it either.
         const QString name = QFileInfo(target).fileName();
         QVERIFY(QDir(QFileInfo(target).path()).entryList({QStringLiteral("*") + name + QStringLiteral("*")},
                                                          QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(!QApplication::overrideCursor());  // the busy pointer is put back
     }
 
     void showToUserUsesTheDesktopOpener()

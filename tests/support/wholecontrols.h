@@ -1,9 +1,12 @@
 #pragma once
 // What a user of a window sees whole: every visible control at least its
-// minimum size hint, and no caption of a button, label or tab cut. A test
+// minimum size hint and inside its window, lists and boxes of lines at least
+// a line high, and no caption of a button, label or tab cut. A test
 // lists what fails, so that a failure names the control. The controls inside
 // a compound control (a spin box's editor, a combo's box, a tab bar's
 // arrows, a scroll area's bars) belong to it and are not checked apart.
+#include "platform/statusbar.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -38,8 +41,26 @@ inline QStringList cutControls(const QWidget *window)
         return QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
     };
     for (const QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(window) || partOfCompound(w, window) || qobject_cast<const QAbstractScrollArea *>(w))
+        // A status panel holds data (a register's path), cut as a cell is.
+        if (!w->isVisibleTo(window) || partOfCompound(w, window) || w->isWindow() || qobject_cast<const StatusPanel *>(w))
             continue;
+        // Not cut off by the window or by the controls it lies in.
+        QRect shown(w->mapTo(window, QPoint(0, 0)), w->size());
+        for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+            shown &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+            if (p == window)
+                break;
+        }
+        if (w->width() > 0 && shown.size() != w->size())
+            cut << QStringLiteral("%1: shown %2x%3 of %4x%5")
+                       .arg(name(w)).arg(shown.width()).arg(shown.height()).arg(w->width()).arg(w->height());
+        // A list, a grid or a box of lines: room for one line at least (its
+        // minimum size hint is its scroll bars', whatever its text).
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(w)) {
+            if (area->viewport()->height() < area->fontMetrics().height())
+                cut << QStringLiteral("%1: %2 px inside, less than a line").arg(name(w)).arg(area->viewport()->height());
+            continue;
+        }
         const QSize hint = w->minimumSizeHint();
         if (hint.isValid() && (w->width() < hint.width() || w->height() < hint.height()))
             cut << QStringLiteral("%1: %2x%3 below %4x%5")
@@ -55,6 +76,8 @@ inline QStringList cutControls(const QWidget *window)
             if (!l->wordWrap() && l->pixmap().isNull()
                 && w->fontMetrics().size(Qt::TextShowMnemonic, l->text()).width() > l->contentsRect().width())
                 cut << name(w) + QStringLiteral(": text cut");
+            if (l->wordWrap() && l->height() < l->heightForWidth(l->width()))
+                cut << name(w) + QStringLiteral(": wrapped text cut");
         } else if (const auto *t = qobject_cast<const QTabBar *>(w)) {
             for (int i = 0; i < t->count(); ++i) {
                 const QRect tab = t->tabRect(i);
