@@ -107,7 +107,7 @@ public:
     void insert(const char *name, quint8 type)
     {
         const size_t length = std::min<size_t>(std::strlen(name), 255);
-        if ((m_count + 1) * 2 > m_slots.size())
+        if (size_t(m_count + 1) * 2 > m_slots.size())
             grow();
         const auto offset = quint32(m_names.size());
         m_names.push_back(char(type));

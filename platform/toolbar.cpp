@@ -105,9 +105,9 @@ ToolBar::ToolBar(QWidget *parent) : QToolBar(parent)
     keepThinMargins();
 }
 
-// The old toolbar's buttons filled its band: a margin of one pixel keeps the
-// buttons whole in a band of the old height (the style's margin would take
-// four pixels on each side). The style sets its margin again on a change.
+// The buttons fill the toolbar's band: a margin of one pixel keeps them whole
+// in the band's 390 twips (the style's margin would take four pixels on each
+// side). The style sets its margin again on a change.
 void ToolBar::keepThinMargins()
 {
     if (layout())
