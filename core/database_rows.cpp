@@ -42,6 +42,18 @@ sqlite3 *sqliteHandle(const Connection &connection)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+// Null as Qt SQL binds it: also a null text or byte array.
+bool isNullValue(const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isNull();
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray().isNull();
+    return false;
+}
+
 class SQLiteSource final : public TextRows::Source
 {
 public:
@@ -51,8 +63,14 @@ public:
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
             throw sqliteError(m_handle);
-        for (int i = 0; i < params.size(); ++i)
-            bind(i + 1, detail::bindable(params.at(i)));
+        try {
+            for (int i = 0; i < params.size(); ++i)
+                bind(i + 1, detail::bindable(params.at(i)));
+        } catch (...) {
+            // No destructor runs for a source that was never made.
+            sqlite3_finalize(m_statement);
+            throw;
+        }
         m_columns = sqlite3_column_count(m_statement);
         m_texts.resize(size_t(m_columns));
     }
@@ -87,10 +105,16 @@ private:
     void bind(int position, const QVariant &value)
     {
         int result;
-        if (value.isNull()) {
+        if (isNullValue(value)) {
             result = sqlite3_bind_null(m_statement, position);
         } else {
             switch (value.typeId()) {
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                result = sqlite3_bind_blob(m_statement, position, bytes.constData(), int(bytes.size()),
+                                           SQLITE_TRANSIENT);
+                break;
+            }
             case QMetaType::Int:
             case QMetaType::UInt:
             case QMetaType::LongLong:

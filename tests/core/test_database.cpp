@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using testing::Row;
@@ -267,6 +269,92 @@ private slots:
         QVERIFY(db.scalar(QStringLiteral("SELECT FullName FROM tbl_Contacts WHERE ContactID = 99")).isNull());
         QCOMPARE(db.execute(QStringLiteral("UPDATE tbl_Documents SET KryptisID = 4 WHERE KryptisID IS NULL")), 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT KryptisID FROM tbl_Documents WHERE RastasID = 2")).toInt(), 4);
+    }
+
+    // The list reader gives each value as Qt SQL does (Nulls as Nulls, dates
+    // in the stored form), binds parameters alike (a Null text matches no
+    // row), raises the layer's error with the engine's words, and leaves no
+    // statement behind on any path.
+    void textRowsAsQtSql_data() { testing::addProviderRows(); }
+    void textRowsAsQtSql()
+    {
+        PM_TEST_REGISTER(reg);
+        const Db::Connection db = reg.db();
+        reg.addContact(QStringLiteral("Ąžuolas"));
+        reg.addDocument({{"DokAntraste", "First"}, {"ContactID", 1}, {"DokRegistracData", at(2024, 3, 5, 14, 30, 15)},
+                         {"DokPastaba", ""}});
+        reg.addDocument({{"DokAntraste", QVariant(QMetaType::fromType<QString>())}, {"KategID", 7},
+                         {"DokRegistracData", QDate(2024, 3, 6)}});
+        reg.addDocument({{"DokAntraste", "Third"}});
+        const QString sql = QStringLiteral(
+            "SELECT tbl_Documents.RastasID, tbl_Contacts.FullName, tbl_Documents.DokAntraste, "
+            "tbl_Documents.DokRegistracData, tbl_Documents.DokPastaba, tbl_Documents.KategID "
+            "FROM tbl_Contacts RIGHT JOIN tbl_Documents ON tbl_Contacts.ContactID = tbl_Documents.ContactID "
+            "WHERE (tbl_Documents.DokRegistracData >= ? OR tbl_Documents.DokPastaba = ? OR tbl_Documents.DokAntraste = ? "
+            "OR tbl_Documents.DokPastaba = ?) AND tbl_Documents.RastasID < ? ORDER BY tbl_Documents.RastasID");
+        const QVariantList params = {QDate(2024, 3, 6), QString(), QString(), QVariant(QMetaType::fromType<QString>()), 3};
+
+        QStringList read;
+        {
+            Db::TextRows rows(db, sql, params);
+            QCOMPARE(rows.columnCount(), 6);
+            while (rows.next()) {
+                QStringList cells{QString::number(rows.integer(0))};
+                for (int c = 1; c < rows.columnCount(); ++c)
+                    cells << (rows.isNull(c) ? QStringLiteral("<null>") : rows.text(c).toString());
+                read << cells.join(u'|');
+            }
+        }
+        QCOMPARE(read, (QStringList{QStringLiteral("2|<null>|<null>|2024-03-06 00:00:00|<null>|7")}));
+        QSqlQuery same = db.query(sql, params);
+        QVERIFY(same.next());
+        QCOMPARE(same.value(0).toInt(), 2);
+        QVERIFY(!same.next());
+        same.finish();
+
+        const QVariantList all = {QDate(2000, 1, 1), QStringLiteral("x"), QStringLiteral("Third"), QStringLiteral("x"), 9};
+        read.clear();
+        for (Db::TextRows rows(db, sql, all); rows.next();)
+            read << (rows.isNull(1) ? QStringLiteral("<null>") : rows.text(1).toString()) + u'|' + rows.text(3).toString()
+                        + u'|' + (rows.isNull(4) ? QStringLiteral("<null>") : rows.text(4).toString());
+        QCOMPARE(read, (QStringList{QStringLiteral("Ąžuolas|2024-03-05 14:30:15|"),
+                                    QStringLiteral("<null>|2024-03-06 00:00:00|<null>"),
+                                    QStringLiteral("<null>||<null>")}));
+
+        // Refused when prepared, when a parameter is bound, when stepped.
+        const QStringList refused = {QStringLiteral("SELECT NoSuchColumn FROM tbl_Documents"),
+                                     QStringLiteral("SELECT RastasID FROM tbl_Documents WHERE RastasID = ?"),
+                                     QStringLiteral("SELECT CAST(DokAntraste AS INTEGER) + 1 FROM tbl_Documents")};
+        const QList<QVariantList> refusedParams = {{}, {1, 2}, {}};
+        for (int i = 0; i < refused.size(); ++i) {
+            if (i == 2 && !reg.isPostgreSQL())
+                break;  // SQLite turns any text into a number
+            const AppError error = testing::raisedError([&] {
+                Db::TextRows rows(db, refused[i], refusedParams[i]);
+                while (rows.next()) {
+                }
+            });
+            QCOMPARE(error.number(), Db::kDbStatementError);
+            QCOMPARE(error.source(), reg.provider());
+            QVERIFY2(!error.description().isEmpty(), qPrintable(refused[i]));
+        }
+        const AppError overflow = testing::raisedError([&] {
+            Db::TextRows rows(db, QStringLiteral("SELECT abs(RastasID - 9223372036854775807 - 2) FROM tbl_Documents"));
+            while (rows.next()) {
+            }
+        });
+        QCOMPARE(overflow.number(), Db::kDbStatementError);
+        QVERIFY2(overflow.description().contains(QLatin1String("overflow"), Qt::CaseInsensitive)
+                     || overflow.description().contains(QLatin1String("out of range"), Qt::CaseInsensitive),
+                 qPrintable(overflow.description()));
+        if (!reg.isPostgreSQL()) {
+            const QVariant handle = db.database().driver()->handle();
+            sqlite3 *engine = *static_cast<sqlite3 *const *>(handle.constData());
+            for (sqlite3_stmt *s = sqlite3_next_stmt(engine, nullptr); s; s = sqlite3_next_stmt(engine, s))
+                QVERIFY2(!QByteArray(sqlite3_sql(s)).contains("WHERE RastasID = ?"), sqlite3_sql(s));
+        }
+        // The connection goes on working.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM tbl_Documents")).toInt(), 3);
     }
 
     void openFollowsTheOptions_data() { testing::addProviderRows(); }
