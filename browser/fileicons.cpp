@@ -273,8 +273,10 @@ FileIconKeys::Kind FileIconKeys::kindOf(QStringView path)
                 return Kind::Link;
             if (type == DT_DIR)
                 return Kind::Folder;
-            if (type != DT_UNKNOWN)
+            if (type == DT_REG)
                 return Kind::File;
+            if (type != DT_UNKNOWN)
+                return Kind::Other;
         }
         handle = folder->handle;
     }
@@ -283,7 +285,9 @@ FileIconKeys::Kind FileIconKeys::kindOf(QStringView path)
         return Kind::Missing;
     if (S_ISLNK(entry.st_mode))
         return Kind::Link;
-    return S_ISDIR(entry.st_mode) ? Kind::Folder : Kind::File;
+    if (S_ISDIR(entry.st_mode))
+        return Kind::Folder;
+    return S_ISREG(entry.st_mode) ? Kind::File : Kind::Other;
 }
 
 const QString &FileIconKeys::key(QStringView path)
@@ -298,8 +302,9 @@ const QString &FileIconKeys::key(QStringView path)
     if (kind == Kind::Missing)
         return defaultKey();
     const QStringView name = path.mid(path.lastIndexOf(u'/') + 1);
-    // Links and launchers are shortcuts: each has a key of its own.
-    if (kind == Kind::Link || name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
+    // Links and launchers are shortcuts: each has a key of its own. A pipe
+    // or a device is no file of its type.
+    if (kind == Kind::Link || kind == Kind::Other || name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
         return m_uncached = GetFileIconKey(path.toString());
     if (kind == Kind::Folder)
         return m_folderKey.isEmpty() ? (m_folderKey = GetFileIconKey(path.toString())) : m_folderKey;

@@ -44,7 +44,7 @@ public:
     const QString &key(QStringView path);
 
 private:
-    enum class Kind { Missing, File, Folder, Link };
+    enum class Kind { Missing, File, Folder, Link, Other };  // Other: a pipe, socket or device
     struct Folder;
     Kind kindOf(QStringView path);
     Folder *folderOf(QStringView folder);

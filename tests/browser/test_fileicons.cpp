@@ -172,16 +172,20 @@ private slots:
             m_dir->filePath(QStringLiteral("launcher.desktop")), m_dir->filePath(QStringLiteral("gone.txt")),
             m_dir->filePath(QStringLiteral("no folder/gone.txt")), target + QStringLiteral("/under a file.txt"),
             m_dir->filePath(QStringLiteral("Letters/../target.txt")), QStringLiteral("relative.txt"),
-            QStringLiteral("/"),
+            QStringLiteral("/"), m_dir->filePath(QStringLiteral("pipe.txt")),
         };
+        QVERIFY(testing::makeFifo(m_dir->filePath(QStringLiteral("pipe.txt"))));
         for (int i = 0; i < 600; ++i) {
             const char *types[] = {".txt", ".pdf", ".odt"};
             const QString name = QStringLiteral("many/doc-%1%2").arg(i).arg(QLatin1String(types[i % 3]));
             // Every fifth row's file is not there.
             paths << (i % 5 == 4 ? m_dir->filePath(name) : file(name));
         }
-        paths << m_dir->filePath(QStringLiteral("many/")) << m_dir->filePath(QStringLiteral("many/sub"));
+        paths << m_dir->filePath(QStringLiteral("many/")) << m_dir->filePath(QStringLiteral("many/sub"))
+              << m_dir->filePath(QStringLiteral("many/pipe.pdf"));
         QVERIFY(QDir(m_dir->filePath(QStringLiteral("many"))).mkdir(QStringLiteral("sub")));
+        // Pipes among files of their type, one found through the folder read whole.
+        QVERIFY(testing::makeFifo(m_dir->filePath(QStringLiteral("many/pipe.pdf"))));
 
         FileIconKeys keys;
         for (const QString &path : paths)
