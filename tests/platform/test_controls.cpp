@@ -1,3 +1,4 @@
+#include "support/appfont.h"
 #include "support/listtexts.h"
 #include "support/testmain.h"
 
@@ -457,12 +458,8 @@ private slots:
 
     void twipsGrowWithTheApplicationFont()
     {
-        const QFont original = QApplication::font();
-        const auto withPixelSize = [&](int pixels) {
-            QFont font = original;
-            font.setPixelSize(pixels);
-            QApplication::setFont(font);
-        };
+        testing::AppFont font;
+        const auto withPixelSize = [&](int pixels) { font.setPixelSize(pixels); };
         // A font no larger than the design font: 15 twips to a pixel, never fewer.
         withPixelSize(8);
         QCOMPARE(Twips::toPixelsX(1500), 100);
@@ -489,7 +486,7 @@ private slots:
         Twips::setGeometry(&widget, 75, 400, 4755, 855);
         QCOMPARE(Twips::height(&widget), 855);
         QCOMPARE(widget.height(), Twips::toPixelsY(855));
-        QApplication::setFont(original);
+        font.restore();
         QVERIFY(Twips::toPixelsY(6000) < atSixteen);  // follows the font back
 
         // A control never shows below what its text needs, about its middle;

@@ -1,3 +1,4 @@
+#include "support/errors.h"
 #include "support/listtexts.h"
 #include "support/testmain.h"
 
@@ -10,17 +11,6 @@
 #include <QTreeView>
 
 namespace {
-template <class F>
-qint32 errorOf(F &&call)
-{
-    try {
-        call();
-    } catch (const AppError &error) {
-        return error.number();
-    }
-    return 0;
-}
-
 void compareItems(const ListItem &actual, const ListItem &expected)
 {
     QCOMPARE(actual.text, expected.text);
@@ -129,9 +119,9 @@ private slots:
                 const QStringView subs[] = {data[i][1], data[i][2]};
                 byRows.addRow(ListRowView{data[i][0], subs, key, std::nullopt, {}, {}});
             }
-            QCOMPARE(errorOf([&] { byRows.addRow(ListRowView{u"again", {}, u"A 1", std::nullopt, {}, {}}); }), 35602);
+            QCOMPARE(testing::raisedNumber([&] { byRows.addRow(ListRowView{u"again", {}, u"A 1", std::nullopt, {}, {}}); }), 35602);
             const QStringView tooMany[] = {u"1", u"2", u"3"};
-            QCOMPARE(errorOf([&] { byRows.addRow(ListRowView{u"wide", tooMany, u"a 99", std::nullopt, {}, {}}); }),
+            QCOMPARE(testing::raisedNumber([&] { byRows.addRow(ListRowView{u"wide", tooMany, u"a 99", std::nullopt, {}, {}}); }),
                      380);
         }
         QCOMPARE(testing::columnTexts(byRows, 1), (QStringList{"zorro", "baker", "Adams", "adams", "*_*_*_*"}));

@@ -5,6 +5,8 @@
 // lists what fails, so that a failure names the control. The controls inside
 // a compound control (a spin box's editor, a combo's box, a tab bar's
 // arrows, a scroll area's bars) belong to it and are not checked apart.
+#include "appfont.h"
+
 #include "platform/statusbar.h"
 
 #include <QAbstractButton>
@@ -140,21 +142,10 @@ inline void addFontScaleRows()
 class ScaledFont
 {
 public:
-    explicit ScaledFont(double factor) : m_font(QApplication::font())
-    {
-        QFont larger = m_font;
-        if (m_font.pointSizeF() > 0)
-            larger.setPointSizeF(m_font.pointSizeF() * factor);
-        else
-            larger.setPixelSize(qRound(m_font.pixelSize() * factor));
-        QApplication::setFont(larger);
-    }
-    ~ScaledFont() { QApplication::setFont(m_font); }
-    ScaledFont(const ScaledFont &) = delete;
-    ScaledFont &operator=(const ScaledFont &) = delete;
+    explicit ScaledFont(double factor) { m_font.scale(factor); }
 
 private:
-    QFont m_font;
+    AppFont m_font;
 };
 
 }  // namespace testing
