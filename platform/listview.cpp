@@ -430,8 +430,8 @@ bool ListView::selectionShown() const
 }
 
 // A list that gains rows while none is selected makes its first row the
-// selected one, as the old control did: SelectedItem is the first row after a
-// fill. It is not shown selected: the program has picked no row yet.
+// selected one: callers read SelectedItem as the first row after a fill.
+// It is not shown selected: the program has picked no row yet.
 void ListView::selectFirstWhenNone()
 {
     if (selectedIndex() == 0 && !m_model->m_rows.isEmpty())
