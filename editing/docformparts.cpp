@@ -6,7 +6,8 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <cmath>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -152,10 +153,7 @@ QString pickExistingDocument(QWidget *owner, const QString &title)
 void setDateColumnWidth(QTableView *grid, int column, int twips)
 {
     // The widest month's date in the grid's font, with the cell's margins.
-    const QFontMetrics metrics = grid->fontMetrics();
-    int widest = 0;
-    for (int month = 1; month <= 12; ++month)
-        widest = qMax(widest, metrics.horizontalAdvance(Runtime::DateText(QDate(2000, month, 28))));
+    const int widest = int(std::ceil(Runtime::WidestDateText(QFontMetricsF(grid->font(), grid), false)));
     const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 4;
     grid->setColumnWidth(column, qMax(Twips::toPixelsX(twips), widest + margins));
 }

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -237,6 +238,16 @@ QString DateText(const QDateTime &moment)
     if (moment.time() != QTime(0, 0))
         text += QLatin1Char(' ') + QLocale::system().toString(moment.time(), QLocale::LongFormat).section(QLatin1Char(' '), 0, 0);
     return text;
+}
+
+double WidestDateText(const QFontMetricsF &metrics, bool withTime)
+{
+    double widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QDateTime moment(QDate(2000, month, 28), withTime ? QTime(20, 58, 58) : QTime(0, 0));
+        widest = std::max(widest, metrics.horizontalAdvance(DateText(moment)));
+    }
+    return widest;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // (type mismatch), date texts, and the random generator.
 #include <QDate>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QString>
 #include <QVariant>
 
@@ -39,6 +40,9 @@ bool IsDate(const QVariant &value);
 // year, followed by the time only when it is not midnight.
 QString DateText(const QDateTime &moment);
 QString DateText(const QDate &date);
+// The width of the widest DateText in a font (each month's 28th, at
+// 20:58:58 with a time): room for any date whole.
+double WidestDateText(const QFontMetricsF &metrics, bool withTime);
 // The system's short date pattern, with a four-digit year.
 QString ShortDatePattern();
 // Random numbers: Rnd() in [0, 1); Randomize() seeds from the clock.

@@ -2,7 +2,6 @@
 
 #include "platform/runtime.h"
 
-#include <QDateTime>
 #include <QFontMetricsF>
 #include <QMap>
 #include <QSet>
@@ -80,13 +79,10 @@ int neededWidth(const Control &c)
         return 0;
     const QFontMetricsF metrics(reportFont(TextStyle::Plain));
     double widest = 0;
-    if (c.isDate) {
-        for (int month = 1; month <= 12; ++month)
-            widest = std::max(widest, metrics.horizontalAdvance(Runtime::DateText(
-                                          QDateTime(QDate(2000, month, 28), QTime(20, 58, 58)))));
-    } else if (c.text == QLatin1String("DokRegistracIndeksas")) {
+    if (c.isDate)
+        widest = Runtime::WidestDateText(metrics, true);
+    else if (c.text == QLatin1String("DokRegistracIndeksas"))
         widest = metrics.horizontalAdvance(QStringLiteral("WWW-20001228/8888"));
-    }
     return int(std::ceil(widest));
 }
 

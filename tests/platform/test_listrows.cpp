@@ -92,6 +92,10 @@ private slots:
         QCOMPARE(rows.findKey(u"A 4999"), 0);
         QCOMPARE(rows.findKey(u"a 1"), 1);
         QCOMPARE(rows.findKey(u"a 2500"), 2500);
+        // National letters and letters beyond the basic plane fold too.
+        rows.append(ListItem{QString(), {}, QStringLiteral("Ąžuolas 𐐀"), {}, {}, {}});
+        QCOMPARE(rows.findKey(u"ąŽUOLAS 𐐨"), rows.size() - 1);
+        QCOMPARE(rows.findKey(u"azuolas 𐐨"), -1);
     }
 
     // Rows added by views inside a batch sort and look up as rows added one
