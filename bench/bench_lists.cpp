@@ -82,7 +82,7 @@ void usePrivateFolders(const QTemporaryDir &dir)
 }
 
 // An empty register: a new file, or a new schema on the server.
-Db::ConnectionSpec emptyRegister(const QTemporaryDir &dir, const Options &options, int documents, QString *schema)
+Db::ConnectionTarget emptyRegister(const QTemporaryDir &dir, const Options &options, int documents, QString *schema)
 {
     if (!options.postgres) {
         const QString path = dir.filePath(QStringLiteral("register-%1.sqlite").arg(documents));
@@ -91,13 +91,13 @@ Db::ConnectionSpec emptyRegister(const QTemporaryDir &dir, const Options &option
     }
     *schema = QStringLiteral("bench_%1_%2").arg(documents).arg(QRandomGenerator::global()->generate(), 8, 16,
                                                                  QLatin1Char('0'));
-    const Db::Connection server = Db::openSpec({QString::fromLatin1(Db::kProviderPostgreSQL), options.connection});
+    const Db::Connection server = Db::openTarget({QString::fromLatin1(Db::kProviderPostgreSQL), options.connection});
     server.execute(QStringLiteral("CREATE SCHEMA ") + *schema);
-    const Db::ConnectionSpec spec{QString::fromLatin1(Db::kProviderPostgreSQL),
+    const Db::ConnectionTarget target{QString::fromLatin1(Db::kProviderPostgreSQL),
                                   options.connection
                                       + QStringLiteral(" options='-csearch_path=%1,public'").arg(*schema)};
-    Db::runSchemaScript(Db::openSpec(spec), Db::schemaScript(spec.provider));
-    return spec;
+    Db::runSchemaScript(Db::openTarget(target), Db::schemaScript(target.provider));
+    return target;
 }
 
 void dropSchema(const Options &options, const QString &schema)
@@ -105,7 +105,7 @@ void dropSchema(const Options &options, const QString &schema)
     if (schema.isEmpty())
         return;
     Db::closeAll();
-    const Db::Connection server = Db::openSpec({QString::fromLatin1(Db::kProviderPostgreSQL), options.connection});
+    const Db::Connection server = Db::openTarget({QString::fromLatin1(Db::kProviderPostgreSQL), options.connection});
     server.execute(QStringLiteral("SET client_min_messages = warning"));
     server.execute(QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
     Db::closeAll();
@@ -113,9 +113,9 @@ void dropSchema(const Options &options, const QString &schema)
 
 // A register of `documents` documents spread over the categories, contacts,
 // directions and ten years of registration dates.
-void fillRegister(const Db::ConnectionSpec &spec, int documents)
+void fillRegister(const Db::ConnectionTarget &target, int documents)
 {
-    const Db::Connection db = Db::openSpec(spec);
+    const Db::Connection db = Db::openTarget(target);
     Db::Transaction batch(db);
     for (int i = 1; i <= kCategories; ++i)
         db.execute(QStringLiteral("INSERT INTO tbl_Document_Categories (DokKategorija, Mnemonic) VALUES (?, ?)"),
@@ -335,10 +335,10 @@ int main(int argc, char **argv)
     try {
         for (const int documents : options.sizes) {
             QString schema;
-            const Db::ConnectionSpec spec = emptyRegister(dir, options, documents, &schema);
-            fillRegister(spec, documents);
-            SetRegValue(QStringLiteral("Provider"), spec.provider);
-            SetRegValue(QStringLiteral("DbLocation"), spec.location);
+            const Db::ConnectionTarget target = emptyRegister(dir, options, documents, &schema);
+            fillRegister(target, documents);
+            SetRegValue(QStringLiteral("Provider"), target.provider);
+            SetRegValue(QStringLiteral("DbLocation"), target.location);
             if (!form)
                 form = std::make_unique<Form2>();
             rootSender(documents, options.runs, options.postgres);

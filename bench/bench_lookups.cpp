@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
     QTemporaryDir dir;
-    Db::ConnectionSpec target;
+    Db::ConnectionTarget target;
     if (argc > 2) {
         target = {QStringLiteral("PostgreSQL"), QString::fromLocal8Bit(argv[2])};
     } else {
@@ -22,7 +22,7 @@ int main(int argc, char **argv)
         Db::createSQLiteRegister(target.location);
     }
     try {
-        const Db::Connection db = Db::openSpec(target);
+        const Db::Connection db = Db::openTarget(target);
         QElapsedTimer t;
         t.start();
         {

@@ -165,9 +165,9 @@ QString connectionText(ConnectionForm form, const QString &provider, const QStri
     return QString();
 }
 
-ConnectionSpec parseConnectionText(const QString &text)
+ConnectionTarget parseConnectionText(const QString &text)
 {
-    ConnectionSpec target;
+    ConnectionTarget target;
     // The location runs to the end of the text: a file name or a libpq text
     // may hold ";" and "=" of its own.
     static const QRegularExpression dataSource(QStringLiteral("(^|;)\\s*Data Source\\s*="),
@@ -209,7 +209,7 @@ QString collateNames(const QString &provider)
     return isFileProvider(provider) ? QStringLiteral(" COLLATE names") : QString();
 }
 
-Connection openSpec(const ConnectionSpec &requested)
+Connection openTarget(const ConnectionTarget &requested)
 {
     const QString provider = canonicalProvider(requested.provider);
     if (provider.isEmpty())
@@ -221,7 +221,7 @@ Connection openSpec(const ConnectionSpec &requested)
     const QString location = postgres ? requested.location.trimmed() : requested.location;
 
     Connection connection;
-    connection.m_spec = {provider, location};
+    connection.m_target = {provider, location};
     connection.m_name = poolName(provider, location);
 
     if (QSqlDatabase::contains(connection.m_name)) {
@@ -261,9 +261,9 @@ bool Connection::isOpen() const
     return !m_name.isEmpty() && QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
 }
 
-bool Connection::isPostgreSQL() const { return m_spec.provider == kPostgreSQL; }
+bool Connection::isPostgreSQL() const { return m_target.provider == kPostgreSQL; }
 
-QString Connection::collateNames() const { return Db::collateNames(m_spec.provider); }
+QString Connection::collateNames() const { return Db::collateNames(m_target.provider); }
 
 QSqlDatabase Connection::database() const
 {
@@ -323,17 +323,17 @@ QSqlQuery &keptStatement(const QString &name, const QString &provider, const QSt
 
 QSqlQuery Connection::query(const QString &sql, const QVariantList &params) const
 {
-    requireOpen(m_name, m_spec.provider);
+    requireOpen(m_name, m_target.provider);
     QSqlQuery query(database());
     query.setForwardOnly(!isPostgreSQL());
     if (isPostgreSQL() && params.isEmpty()) {
         if (!query.exec(sql))
-            throw statementError(m_spec.provider, query.lastError());
+            throw statementError(m_target.provider, query.lastError());
         return query;
     }
     if (!query.prepare(sql))
-        throw statementError(m_spec.provider, query.lastError());
-    bindAndRun(query, m_spec.provider, params);
+        throw statementError(m_target.provider, query.lastError());
+    bindAndRun(query, m_target.provider, params);
     return query;
 }
 
@@ -343,8 +343,8 @@ int Connection::execute(const QString &sql, const QVariantList &params) const
         QSqlQuery q = query(sql);
         return q.numRowsAffected();
     }
-    QSqlQuery &q = keptStatement(m_name, m_spec.provider, sql);
-    bindAndRun(q, m_spec.provider, params);
+    QSqlQuery &q = keptStatement(m_name, m_target.provider, sql);
+    bindAndRun(q, m_target.provider, params);
     const int affected = q.numRowsAffected();
     q.finish();
     return affected;
@@ -356,8 +356,8 @@ QVariant Connection::scalar(const QString &sql, const QVariantList &params) cons
         QSqlQuery q = query(sql);
         return q.next() ? q.value(0) : QVariant();
     }
-    QSqlQuery &q = keptStatement(m_name, m_spec.provider, sql);
-    bindAndRun(q, m_spec.provider, params);
+    QSqlQuery &q = keptStatement(m_name, m_target.provider, sql);
+    bindAndRun(q, m_target.provider, params);
     QVariant value;
     if (q.next())
         value = q.value(0);
@@ -371,8 +371,8 @@ QSqlRecord Connection::firstRow(const QString &sql, const QVariantList &params) 
         QSqlQuery q = query(sql);
         return q.next() ? q.record() : QSqlRecord();
     }
-    QSqlQuery &q = keptStatement(m_name, m_spec.provider, sql);
-    bindAndRun(q, m_spec.provider, params);
+    QSqlQuery &q = keptStatement(m_name, m_target.provider, sql);
+    bindAndRun(q, m_target.provider, params);
     QSqlRecord row;
     if (q.next())
         row = q.record();
@@ -401,8 +401,8 @@ qint32 Connection::insertRow(const QString &table, const QString &keyColumn,
         sql += QStringLiteral(" RETURNING ") + keyColumn;
         return scalar(sql, params).toInt();
     }
-    QSqlQuery &q = keptStatement(m_name, m_spec.provider, sql);
-    bindAndRun(q, m_spec.provider, params);
+    QSqlQuery &q = keptStatement(m_name, m_target.provider, sql);
+    bindAndRun(q, m_target.provider, params);
     const qint32 key = q.lastInsertId().toInt();
     q.finish();
     return key;

@@ -52,11 +52,11 @@ QString connectionText(ConnectionForm form, const QString &provider, const QStri
 // file path for SQLite, a libpq connection text for PostgreSQL). Keys match
 // without regard to case; the blank after "Data Source=" is dropped; the data
 // shape provider is looked through.
-struct ConnectionSpec {
+struct ConnectionTarget {
     QString provider;
     QString location;
 };
-ConnectionSpec parseConnectionText(const QString &text);
+ConnectionTarget parseConnectionText(const QString &text);
 
 // Whether a provider value names an engine we have ("SQLite", "PostgreSQL").
 bool isKnownProvider(const QString &provider);
@@ -80,7 +80,7 @@ public:
     bool isPostgreSQL() const;
     // collateNames() for this connection's engine.
     QString collateNames() const;
-    const ConnectionSpec &target() const { return m_spec; }
+    const ConnectionTarget &target() const { return m_target; }
     // The Qt connection, for the SQL models of the dialogs.
     QSqlDatabase database() const;
 
@@ -108,10 +108,10 @@ public:
 
 private:
     friend Connection open(ConnectionForm);
-    friend Connection openSpec(const ConnectionSpec &);
+    friend Connection openTarget(const ConnectionTarget &);
     friend class Transaction;
     QString m_name;  // the pooled QSqlDatabase connection name
-    ConnectionSpec m_spec;
+    ConnectionTarget m_target;
 };
 
 // The rows of a statement read once, forward only, each value as its text:
@@ -149,7 +149,7 @@ private:
 // opened read-write, never created: a missing, unreadable or foreign file
 // raises kDbOpenError and leaves no file behind.
 Connection open(ConnectionForm form = ConnectionForm::Plain);
-Connection openSpec(const ConnectionSpec &target);
+Connection openTarget(const ConnectionTarget &target);
 
 // All statements of a batch, or none: commits in commit(), rolls back when it
 // goes without a commit. A transaction begun while another is open on the same

@@ -21,7 +21,7 @@ QString connectionText(ConnectionForm form)
 
 Connection open(ConnectionForm form)
 {
-    return openSpec(parseConnectionText(connectionText(form)));
+    return openTarget(parseConnectionText(connectionText(form)));
 }
 
 }  // namespace Db

@@ -161,7 +161,7 @@ void DataEnvironment1::discard() { gInstance.reset(); }
 
 DataEnvironment1::DataEnvironment1()
     : m_connectionText(Db::connectionText(Db::ConnectionForm::Shaped)),
-      m_spec(Db::parseConnectionText(m_connectionText))
+      m_target(Db::parseConnectionText(m_connectionText))
 {
     for (const auto &command : kCommands)
         m_commands.append(DataCommand(QString::fromLatin1(command.first), withNameOrder(QString::fromLatin1(command.second))));
@@ -185,11 +185,11 @@ QStringList DataEnvironment1::commandNames() const
     return names;
 }
 
-Db::Connection DataEnvironment1::connection1() const { return Db::openSpec(m_spec); }
+Db::Connection DataEnvironment1::connection1() const { return Db::openTarget(m_target); }
 
 QString DataEnvironment1::withNameOrder(const QString &sql) const
 {
-    return sql.contains(QLatin1String("%1")) ? sql.arg(Db::collateNames(m_spec.provider)) : sql;
+    return sql.contains(QLatin1String("%1")) ? sql.arg(Db::collateNames(m_target.provider)) : sql;
 }
 
 RowSet DataEnvironment1::runQuery(const QString &command)

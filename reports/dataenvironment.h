@@ -56,6 +56,6 @@ private:
     RowSet runQuery(const QString &command);
 
     QString m_connectionText;
-    Db::ConnectionSpec m_spec;
+    Db::ConnectionTarget m_target;
     QList<DataCommand> m_commands;
 };

@@ -481,7 +481,7 @@ private slots:
         QTimer::singleShot(100, [&] {
             std::thread other([&] {
                 try {
-                    const Db::Connection db = Db::openSpec(reg.target());
+                    const Db::Connection db = Db::openTarget(reg.target());
                     if (reg.isPostgreSQL())
                         db.execute(QStringLiteral("SET lock_timeout = '1s'"));
                     db.execute(QStringLiteral("UPDATE tbl_Documents SET DokPastaba = 'seen' WHERE RastasID = ")

@@ -320,7 +320,7 @@ private slots:
             QVERIFY(script.contains(plain));
             script.replace(plain, QLatin1String(column) + QStringLiteral(" TEXT COLLATE names,"));
         }
-        const Db::Connection db = Db::openSpec({QStringLiteral("SQLite"), file});
+        const Db::Connection db = Db::openTarget({QStringLiteral("SQLite"), file});
         Db::runSchemaScript(db, script);
         for (const char *title : {"beta", "Alpha", "\u0104\u017Euolas"})
             db.insertRow(QStringLiteral("tbl_Document_Categories"), QStringLiteral("KategID"),

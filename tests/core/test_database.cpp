@@ -86,7 +86,7 @@ private slots:
         QFETCH(QString, location);
         if (form >= 0)
             QCOMPARE(Db::connectionText(Db::ConnectionForm(form), provider, location), text);
-        const Db::ConnectionSpec target = Db::parseConnectionText(text);
+        const Db::ConnectionTarget target = Db::parseConnectionText(text);
         QCOMPARE(target.provider, provider);
         QCOMPARE(target.location, location);
     }
@@ -94,7 +94,7 @@ private slots:
     void unknownProviderFails()
     {
         for (const QString &provider : {QStringLiteral("Not Found"), QStringLiteral("Microsoft.Jet.OLEDB.4.0")}) {
-            const AppError error = testing::raisedError([&] { Db::openSpec({provider, QStringLiteral("/tmp/x.sqlite")}); });
+            const AppError error = testing::raisedError([&] { Db::openTarget({provider, QStringLiteral("/tmp/x.sqlite")}); });
             QCOMPARE(error.number(), -2147467259);
             QVERIFY2(error.description().contains(provider), qPrintable(error.description()));
         }
@@ -122,7 +122,7 @@ private slots:
         }
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-        const AppError error = testing::raisedError([&] { Db::openSpec({QStringLiteral("SQLite"), path}); });
+        const AppError error = testing::raisedError([&] { Db::openTarget({QStringLiteral("SQLite"), path}); });
         QCOMPARE(error.number(), -2147467259);
         QVERIFY2(error.description().contains(path), qPrintable(error.description()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
@@ -141,7 +141,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("Parchdata.sqlite"));
         Db::createSQLiteRegister(path);
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
-        const AppError error = testing::raisedError([&] { Db::openSpec({QStringLiteral("SQLite"), path}); });
+        const AppError error = testing::raisedError([&] { Db::openTarget({QStringLiteral("SQLite"), path}); });
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(error.number(), -2147467259);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Parchdata.sqlite")});
@@ -152,10 +152,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("sub/Parchdata.sqlite"));
         Db::createSQLiteRegister(path);
-        Db::openSpec({QStringLiteral("SQLite"), path})
+        Db::openTarget({QStringLiteral("SQLite"), path})
             .insertRow(QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), {{"FullName", "Adams"}});
         QCOMPARE(testing::raisedError([&] { Db::createSQLiteRegister(path); }).number(), -2147467259);
-        QCOMPARE(Db::openSpec({QStringLiteral("SQLite"), path})
+        QCOMPARE(Db::openTarget({QStringLiteral("SQLite"), path})
                      .scalar(QStringLiteral("SELECT count(*) FROM tbl_Contacts"))
                      .toInt(),
                  1);
@@ -169,11 +169,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Parchdata.sqlite"));
         Db::createSQLiteRegister(path);
-        const Db::Connection first = Db::openSpec({QStringLiteral("SQLite"), path});
-        QCOMPARE(Db::openSpec({QStringLiteral("SQLite"), path}).database().connectionName(),
+        const Db::Connection first = Db::openTarget({QStringLiteral("SQLite"), path});
+        QCOMPARE(Db::openTarget({QStringLiteral("SQLite"), path}).database().connectionName(),
                  first.database().connectionName());
         QVERIFY(QFile::remove(path));
-        QCOMPARE(testing::raisedError([&] { Db::openSpec({QStringLiteral("SQLite"), path}); }).number(), -2147467259);
+        QCOMPARE(testing::raisedError([&] { Db::openTarget({QStringLiteral("SQLite"), path}); }).number(), -2147467259);
         QVERIFY(!QFile::exists(path));
     }
 
@@ -184,17 +184,17 @@ private slots:
         const QString other = dir.filePath(QStringLiteral("other.sqlite"));
         Db::createSQLiteRegister(path);
         Db::createSQLiteRegister(other);
-        Db::openSpec({QStringLiteral("SQLite"), other})
+        Db::openTarget({QStringLiteral("SQLite"), other})
             .insertRow(QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), {{"FullName", "Zorro"}});
         const QString count = QStringLiteral("SELECT count(*) FROM tbl_Contacts");
-        QCOMPARE(Db::openSpec({QStringLiteral("SQLite"), path}).scalar(count).toInt(), 0);
+        QCOMPARE(Db::openTarget({QStringLiteral("SQLite"), path}).scalar(count).toInt(), 0);
         // Another register put in its place: reads and writes go to it.
         QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
-        const Db::Connection now = Db::openSpec({QStringLiteral("SQLite"), path});
+        const Db::Connection now = Db::openTarget({QStringLiteral("SQLite"), path});
         QCOMPARE(now.scalar(count).toInt(), 1);
         now.insertRow(QStringLiteral("tbl_Contacts"), QStringLiteral("ContactID"), {{"FullName", "Adams"}});
         Db::closeAll();
-        QCOMPARE(Db::openSpec({QStringLiteral("SQLite"), path}).scalar(count).toInt(), 2);
+        QCOMPARE(Db::openTarget({QStringLiteral("SQLite"), path}).scalar(count).toInt(), 2);
         Db::closeAll();
     }
 
@@ -607,7 +607,7 @@ private slots:
         QFETCH(QString, location);
         QElapsedTimer clock;
         clock.start();
-        const AppError error = testing::raisedError([&] { Db::openSpec({QStringLiteral("PostgreSQL"), location}); });
+        const AppError error = testing::raisedError([&] { Db::openTarget({QStringLiteral("PostgreSQL"), location}); });
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(error.number(), -2147467259);
         QVERIFY2(error.description().startsWith(QLatin1String("Could not connect to the PostgreSQL register: "))

@@ -406,7 +406,7 @@ private slots:
         std::atomic<bool> holding{false};
         std::thread other([&] {
             {
-                const Db::Connection db = Db::openSpec(reg.target());
+                const Db::Connection db = Db::openTarget(reg.target());
                 Db::Transaction hold(db);
                 if (reg.isPostgreSQL())
                     db.query(QStringLiteral("SELECT RastasID FROM tbl_Documents FOR UPDATE"));

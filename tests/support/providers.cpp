@@ -13,7 +13,7 @@ QString testServer() { return qEnvironmentVariable("PARCHMORIA_TEST_PG").trimmed
 
 Db::Connection serverConnection()
 {
-    return Db::openSpec({QString::fromLatin1(Db::kProviderPostgreSQL), testServer()});
+    return Db::openTarget({QString::fromLatin1(Db::kProviderPostgreSQL), testServer()});
 }
 }  // namespace
 
@@ -43,11 +43,11 @@ bool providerAvailable(const QString &provider)
 
 TestRegister::TestRegister(const QString &provider)
 {
-    m_spec.provider = provider;
+    m_target.provider = provider;
     if (Db::isFileProvider(provider)) {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_spec.location = m_dir->filePath(QStringLiteral("Parchdata.sqlite"));
-        Db::createSQLiteRegister(m_spec.location);
+        m_target.location = m_dir->filePath(QStringLiteral("Parchdata.sqlite"));
+        Db::createSQLiteRegister(m_target.location);
     } else {
         m_schema = QStringLiteral("t%1_%2")
                        .arg(QCoreApplication::applicationPid())
@@ -55,7 +55,7 @@ TestRegister::TestRegister(const QString &provider)
         const Db::Connection server = serverConnection();
         server.execute(QStringLiteral("CREATE SCHEMA ") + m_schema);
         // citext lives in public, where every test schema finds it.
-        m_spec.location = testServer() + QStringLiteral(" options='-csearch_path=%1,public'").arg(m_schema);
+        m_target.location = testServer() + QStringLiteral(" options='-csearch_path=%1,public'").arg(m_schema);
         Db::runSchemaScript(db(), Db::schemaScript(provider));
     }
     pointOptions();
@@ -85,20 +85,20 @@ TestRegister::~TestRegister()
     }
 }
 
-bool TestRegister::isPostgreSQL() const { return !Db::isFileProvider(m_spec.provider); }
+bool TestRegister::isPostgreSQL() const { return !Db::isFileProvider(m_target.provider); }
 
 QString TestRegister::connectionText() const
 {
-    return Db::connectionText(Db::ConnectionForm::Plain, m_spec.provider, m_spec.location);
+    return Db::connectionText(Db::ConnectionForm::Plain, m_target.provider, m_target.location);
 }
 
-Db::Connection TestRegister::db() const { return Db::openSpec(m_spec); }
+Db::Connection TestRegister::db() const { return Db::openTarget(m_target); }
 
 void TestRegister::pointOptions() const
 {
     EnsureFirstRunOptions();
-    SetRegValue(QStringLiteral("Provider"), m_spec.provider);
-    SetRegValue(QStringLiteral("DbLocation"), m_spec.location);
+    SetRegValue(QStringLiteral("Provider"), m_target.provider);
+    SetRegValue(QStringLiteral("DbLocation"), m_target.location);
 }
 
 QString TestRegister::keyColumn(const QString &table)

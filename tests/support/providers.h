@@ -62,11 +62,11 @@ public:
     TestRegister(const TestRegister &) = delete;
     TestRegister &operator=(const TestRegister &) = delete;
 
-    const QString &provider() const { return m_spec.provider; }
+    const QString &provider() const { return m_target.provider; }
     bool isPostgreSQL() const;
     // The option value `DbLocation` of this register: the file, or the libpq text.
-    const QString &location() const { return m_spec.location; }
-    const Db::ConnectionSpec &target() const { return m_spec; }
+    const QString &location() const { return m_target.location; }
+    const Db::ConnectionTarget &target() const { return m_target; }
     // The plain connection text of this register.
     QString connectionText() const;
     // An open connection to the register.
@@ -87,7 +87,7 @@ public:
     static QString keyColumn(const QString &table);
 
 private:
-    Db::ConnectionSpec m_spec;
+    Db::ConnectionTarget m_target;
     std::unique_ptr<QTemporaryDir> m_dir;  // SQLite
     QString m_schema;                      // PostgreSQL
 };
