@@ -178,14 +178,12 @@ QVariant CategoryEditor::categoryKey() const
 
 void CategoryEditor::cmdPath_Click()
 {
-    const QString remembered = QDir::currentPath();
     const QString chosen = BrowseForFolder(QStringLiteral("Select a folder in which to place the new files of - ")
                                            + txtFields[1]->text() + QStringLiteral(" - category:"));
     if (chosen.isEmpty())
         return;
     txtFields[3]->setText(chosen);
     txtFields[3]->setModified(true);
-    QDir::setCurrent(remembered);
 }
 
 void CategoryEditor::cmdtemplateWord_Click()
@@ -208,13 +206,11 @@ void CategoryEditor::cmdTemplatePP_Click()
 
 void CategoryEditor::pickTemplate(int index, const QString &title, const QString &label, const QString &pattern)
 {
-    const QString remembered = QDir::currentPath();
-    const QString chosen = askTemplate(title, label, pattern, remembered);
+    const QString chosen = askTemplate(title, label, pattern, QDir::currentPath());
     if (chosen.isEmpty())
         return;
     txtFields[index]->setText(chosen);
     txtFields[index]->setModified(true);
-    QDir::setCurrent(remembered);
 }
 
 QString CategoryEditor::askTemplate(const QString &title, const QString &label, const QString &pattern,

@@ -138,16 +138,12 @@ QWidget *buildGeneralPage(const GeneralPage &parts, QRadioButton *(&Option)[5])
 
 QString pickExistingDocument(QWidget *owner, const QString &title)
 {
-    const QString noted = QDir::currentPath();
     OPENFILENAME request;
     request.hwndOwner = owner ? owner->winId() : 0;
     request.lpstrTitle = title;
-    request.lpstrInitialDir = noted;
+    request.lpstrInitialDir = QDir::currentPath();
     request.lpstrFilter = QStringLiteral("All files (*.*)") + QChar(0) + QStringLiteral("*.*");
-    const QString chosen = ShowOpenDialog(request);
-    if (!chosen.isEmpty())
-        QDir::setCurrent(noted);
-    return chosen;
+    return ShowOpenDialog(request);
 }
 
 void setDateColumnWidth(QTableView *grid, int column, int twips)

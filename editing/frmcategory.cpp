@@ -107,7 +107,6 @@ void frmCategory::grdDataGrid_DblClick()
     const QString remembered = QDir::currentPath();
     if (!gridDoubleClickChoice(remembered))
         return;
-    QDir::setCurrent(remembered);
     m_grid->writePending();
     vLastBookmark = m_grid->currentKey();
     RefreshCategoryData();
