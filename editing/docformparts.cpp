@@ -4,7 +4,9 @@
 #include "platform/controls.h"
 #include "platform/runtime.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFontMetricsF>
 #include <cmath>
@@ -172,6 +174,15 @@ QTableView *addTicklerAndNotesPages(QTabWidget *tabs, QWidget *notes)
     notesLayout->addWidget(notes);
     tabs->addTab(notesPage, QStringLiteral("Notes"));
     return grid;
+}
+
+void endUnloading(QDialog *dialog, int result)
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (dialog->isVisible())
+        dialog->QDialog::done(result);
+    dialog->deleteLater();
 }
 
 }  // namespace DocFormParts

@@ -510,12 +510,8 @@ void frmNew::unload()
     if (m_unloading)
         return;
     m_unloading = true;
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
     releaseInstance(this);
-    if (isVisible())
-        QDialog::done(Rejected);
-    deleteLater();
+    DocFormParts::endUnloading(this, Rejected);
 }
 
 // Enter in the grid: in the Text column on to the next row's date, else to

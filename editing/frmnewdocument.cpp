@@ -434,12 +434,8 @@ void frmNewDocument::reject() { cmdCancel->click(); }
 void frmNewDocument::unload()
 {
     IsLoaded = false;
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
     releaseInstance(this);
-    if (isVisible())
-        QDialog::done(m_stored ? Accepted : Rejected);
-    deleteLater();
+    DocFormParts::endUnloading(this, m_stored ? Accepted : Rejected);
 }
 
 bool frmNewDocument::handleEnter(QObject *watched)
