@@ -1,5 +1,6 @@
 #include "docformparts.h"
 
+#include "core/guard.h"
 #include "core/shelldialogs.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
@@ -129,6 +130,12 @@ QWidget *buildGeneralPage(const GeneralPage &parts, QRadioButton *(&Option)[5])
         Option[i] = new QRadioButton(captions.at(i - 1));
         Option[i]->setObjectName(QStringLiteral("Option(%1)").arg(i));
         directions->addWidget(Option[i], (i - 1) / 2, (i - 1) % 2);
+        if (parts.optionChosen) {
+            QObject::connect(Option[i], &QRadioButton::toggled, Option[i], [chosen = parts.optionChosen, i](bool on) {
+                if (on)
+                    guarded([&] { chosen(i); });
+            });
+        }
     }
     layout->addWidget(fraDirection, 4, c + 2);
     for (int i = 0; i < parts.hidden.size(); ++i) {

@@ -35,6 +35,8 @@ struct GeneralPage {
     QWidget *category = nullptr;
     QWidget *subCategory = nullptr;
     QList<QWidget *> hidden;  // hidden boxes that live on the page
+    // Runs, guarded, with the number of the direction option chosen.
+    std::function<void(int index)> optionChosen;
 };
 
 // The page with the labels lblLabels(7), (8), (14), (1), (2), (3), the frames
