@@ -81,6 +81,7 @@ CategoryEditor::CategoryEditor(const QString &name, const QString &caption, cons
     // The dialog sees Escape before its controls.
     m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_escape->setContext(Qt::WindowShortcut);
+    connect(grdDataGrid, &QTableView::doubleClicked, this, [this] { guarded([this] { grdDataGrid_DblClick(); }); });
     connect(m_escape, &QShortcut::activated, this, [this] { guarded([this] { escapePressed(); }); });
 }
 
@@ -284,6 +285,17 @@ bool CategoryEditor::gridDoubleClickChoice(const QString &folder)
         return false;
     m_grid->setValue(row, column, chosen);
     return true;
+}
+
+void CategoryEditor::grdDataGrid_DblClick()
+{
+    if (!gridDoubleClickChoice(QDir::currentPath()))
+        return;
+    m_grid->writePending();
+    vLastBookmark = m_grid->currentKey();
+    refreshAfterGridChoice();
+    if (vLastBookmark.toInt() > 0)
+        m_grid->makeCurrent(vLastBookmark);
 }
 
 // ---------------------------------------------------------------- layout and keys

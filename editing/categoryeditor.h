@@ -59,6 +59,11 @@ protected:
     // when something was chosen or opened; folder is the current folder
     // remembered before, where file-open dialogs start.
     bool gridDoubleClickChoice(const QString &folder);
+    // The grid's double-click: after a choice the pending rows are written,
+    // the grid is read again (refreshAfterGridChoice) and the row stays
+    // current.
+    void grdDataGrid_DblClick();
+    virtual void refreshAfterGridChoice() = 0;
     void openTemplate(const QString &path, const QString &folder);
 
     // The layout rule, run on every resize.

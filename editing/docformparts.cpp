@@ -1,10 +1,13 @@
 #include "docformparts.h"
 
+#include "core/guard.h"
 #include "core/shelldialogs.h"
 #include "platform/controls.h"
 #include "platform/runtime.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QFontMetricsF>
 #include <cmath>
@@ -127,6 +130,12 @@ QWidget *buildGeneralPage(const GeneralPage &parts, QRadioButton *(&Option)[5])
         Option[i] = new QRadioButton(captions.at(i - 1));
         Option[i]->setObjectName(QStringLiteral("Option(%1)").arg(i));
         directions->addWidget(Option[i], (i - 1) / 2, (i - 1) % 2);
+        if (parts.optionChosen) {
+            QObject::connect(Option[i], &QRadioButton::toggled, Option[i], [chosen = parts.optionChosen, i](bool on) {
+                if (on)
+                    guarded([&] { chosen(i); });
+            });
+        }
     }
     layout->addWidget(fraDirection, 4, c + 2);
     for (int i = 0; i < parts.hidden.size(); ++i) {
@@ -172,6 +181,15 @@ QTableView *addTicklerAndNotesPages(QTabWidget *tabs, QWidget *notes)
     notesLayout->addWidget(notes);
     tabs->addTab(notesPage, QStringLiteral("Notes"));
     return grid;
+}
+
+void endUnloading(QDialog *dialog, int result)
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    if (dialog->isVisible())
+        dialog->QDialog::done(result);
+    dialog->deleteLater();
 }
 
 }  // namespace DocFormParts

@@ -2,13 +2,15 @@
 // Pieces the document dialogs build alike: the "General" page of a document
 // (description, sender or receiver, location, the dates and index, category
 // and direction frames), labels, command buttons, the "Create With" frame,
-// Enter moving between fields, and the Add Existing file pick.
+// Enter moving between fields, the Add Existing file pick and the end of an
+// unloading.
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <span>
 
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +35,8 @@ struct GeneralPage {
     QWidget *category = nullptr;
     QWidget *subCategory = nullptr;
     QList<QWidget *> hidden;  // hidden boxes that live on the page
+    // Runs, guarded, with the number of the direction option chosen.
+    std::function<void(int index)> optionChosen;
 };
 
 // The page with the labels lblLabels(7), (8), (14), (1), (2), (3), the frames
@@ -78,5 +82,10 @@ void reminderGridEnter(QTableView *grid, int dateColumn, int textColumn, const s
 // in the current folder, for all files; the current folder is made current
 // again after a choice. The empty text when the user cancelled.
 QString pickExistingDocument(QWidget *owner, const QString &title);
+
+// The last step of a dialog's unloading, once it is the loaded one no longer:
+// the mouse pointer is the desktop's default again, a modal showing ends with
+// result, and the dialog is deleted when control is back in the event loop.
+void endUnloading(QDialog *dialog, int result);
 
 }  // namespace DocFormParts

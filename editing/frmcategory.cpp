@@ -7,7 +7,6 @@
 #include "editing/subcategorygrid.h"
 #include "platform/controls.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -59,7 +58,6 @@ frmCategory::frmCategory(QWidget *parent)
     connect(cmdDelete, &QPushButton::clicked, this, [this] { guarded([this] { cmdDelete_Click(); }); });
     connect(m_okButton, &QPushButton::clicked, this, [this] { guarded([this] { cmdClose_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdCancel_Click(); }); });
-    connect(grdDataGrid, &QTableView::doubleClicked, this, [this] { guarded([this] { grdDataGrid_DblClick(); }); });
     connect(m_grid, &SubCategoryGrid::cellTyped, this, [this] { bDetailsChanged = true; });
 }
 
@@ -102,16 +100,9 @@ void frmCategory::cmdCancel_Click() { close(); }
 
 void frmCategory::applyAndClose() { cmdClose_Click(); }
 
-void frmCategory::grdDataGrid_DblClick()
+void frmCategory::refreshAfterGridChoice()
 {
-    const QString remembered = QDir::currentPath();
-    if (!gridDoubleClickChoice(remembered))
-        return;
-    m_grid->writePending();
-    vLastBookmark = m_grid->currentKey();
     RefreshCategoryData();
-    if (vLastBookmark.toInt() > 0)
-        m_grid->makeCurrent(vLastBookmark);
     Form_Resize();
 }
 

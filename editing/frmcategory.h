@@ -20,7 +20,7 @@ private:
     void cmdDelete_Click();
     void cmdClose_Click();
     void cmdCancel_Click();
-    void grdDataGrid_DblClick();
+    void refreshAfterGridChoice() override;
     void RefreshCategoryData();
     void applyAndClose() override;
 

@@ -27,6 +27,11 @@
 #include <QVBoxLayout>
 
 namespace {
+// Where a file replaced by a move waits when it cannot be put back.
+QString keptAsText(const QString &replaced)
+{
+    return QStringLiteral("The file it replaced is kept as \"%1\".").arg(replaced);
+}
 
 enum class ActiveList { None, Documents, Related };
 
@@ -191,10 +196,15 @@ void frmCopyFile::cmdMove_Click()
         storeMovedPath(list == ActiveList::Documents, target);
     } catch (const AppError &error) {
         // The register still names the old place.
-        if (moveBack(source, target, replaced))
-            throw;
-        reportStranded(source, target, replaced, error);
-        return;
+        if (Shell::renameFile(target, source) != SysError::Success) {
+            reportStranded(source, target, replaced, error);
+            return;
+        }
+        // A replaced file that cannot come back stays under its hidden name.
+        if (!replaced.isEmpty() && Shell::renameFile(replaced, target) != SysError::Success)
+            throw AppError(error.number(), error.source(),
+                           error.description() + QLatin1Char('\r') + keptAsText(replaced));
+        throw;
     }
     if (!replaced.isEmpty())
         Shell::removeFile(replaced);
@@ -214,17 +224,6 @@ void frmCopyFile::storeMovedPath(bool document, const QString &path)
                    {path});
 }
 
-// The file goes back to its old place, and a file it replaced comes back
-// too; false when it cannot go back.
-bool frmCopyFile::moveBack(const QString &source, const QString &target, const QString &replaced)
-{
-    if (Shell::renameFile(target, source) != SysError::Success)
-        return false;
-    if (!replaced.isEmpty())
-        Shell::renameFile(replaced, target);
-    return true;
-}
-
 // The file stays where it went: the selection and the location line follow
 // it, and the message says where it is and what the register still names.
 void frmCopyFile::reportStranded(const QString &source, const QString &target, const QString &replaced,
@@ -236,7 +235,7 @@ void frmCopyFile::reportStranded(const QString &source, const QString &target, c
                                   "names its old place \"%2\".")
                        .arg(target, source);
     if (!replaced.isEmpty())
-        text += QLatin1Char('\r') + QStringLiteral("The file it replaced is kept as \"%1\".").arg(replaced);
+        text += QLatin1Char('\r') + keptAsText(replaced);
     MsgBox(text + QLatin1Char('\r') + error.description(), vbOKOnly | vbExclamation, QString(), this);
 }
 

@@ -40,7 +40,6 @@ private:
     // Stores the moved file's path in the document's row, or in the related
     // document's.
     void storeMovedPath(bool document, const QString &path);
-    bool moveBack(const QString &source, const QString &target, const QString &replaced);
     void reportStranded(const QString &source, const QString &target, const QString &replaced, const AppError &error);
 
     QPushButton *cmdDestFolder;

@@ -167,13 +167,8 @@ void frmNew::buildControls()
     parts.category = cmbCategory;
     parts.subCategory = cmbSubCategory;
     parts.hidden = {txtFields[0], txtFields[4]};
+    parts.optionChosen = [this](int index) { Option_Click(index); };
     QWidget *general = DocFormParts::buildGeneralPage(parts, Option);
-    for (int i = 1; i <= 4; ++i) {
-        connect(Option[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                guarded([this, i] { Option_Click(i); });
-        });
-    }
     SSTab1->addTab(general, QStringLiteral("General"));
 
     grdTickler = DocFormParts::addTicklerAndNotesPages(SSTab1, notes);
@@ -510,12 +505,8 @@ void frmNew::unload()
     if (m_unloading)
         return;
     m_unloading = true;
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
     releaseInstance(this);
-    if (isVisible())
-        QDialog::done(Rejected);
-    deleteLater();
+    DocFormParts::endUnloading(this, Rejected);
 }
 
 // Enter in the grid: in the Text column on to the next row's date, else to

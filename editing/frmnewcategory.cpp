@@ -8,7 +8,6 @@
 #include "platform/controls.h"
 #include "platform/messagebox.h"
 
-#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,7 +65,6 @@ frmNewCategory::frmNewCategory(QWidget *parent)
     connect(cmdDelete, &QPushButton::clicked, this, [this] { guarded([this] { cmdDelete_Click(); }); });
     connect(m_okButton, &QPushButton::clicked, this, [this] { guarded([this] { cmdOK_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdCancel_Click(); }); });
-    connect(grdDataGrid, &QTableView::doubleClicked, this, [this] { guarded([this] { grdDataGrid_DblClick(); }); });
     connect(m_grid, &SubCategoryGrid::enterPressed, this, [this] { guarded([this] { grdDataGrid_KeyPress(); }); });
 }
 
@@ -135,17 +133,7 @@ void frmNewCategory::cmdCancel_Click() { close(); }
 
 void frmNewCategory::applyAndClose() { cmdOK_Click(); }
 
-void frmNewCategory::grdDataGrid_DblClick()
-{
-    const QString remembered = QDir::currentPath();
-    if (!gridDoubleClickChoice(remembered))
-        return;
-    m_grid->writePending();
-    vLastBookmark = m_grid->currentKey();
-    RefreshSubCategoryGrid();
-    if (vLastBookmark.toInt() > 0)
-        m_grid->makeCurrent(vLastBookmark);
-}
+void frmNewCategory::refreshAfterGridChoice() { RefreshSubCategoryGrid(); }
 
 void frmNewCategory::grdDataGrid_KeyPress()
 {

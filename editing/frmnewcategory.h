@@ -33,7 +33,7 @@ private:
     void cmdDelete_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
-    void grdDataGrid_DblClick();
+    void refreshAfterGridChoice() override;
     void grdDataGrid_KeyPress();
     void applyAndClose() override;
 };

@@ -161,13 +161,8 @@ void frmNewDocument::buildControls()
     parts.category = cmbCategory;
     parts.subCategory = cmbSubCategory;
     parts.hidden = {txtFields[0], txtFields[7]};
+    parts.optionChosen = [this](int index) { Option_Click(index); };
     QWidget *general = DocFormParts::buildGeneralPage(parts, Option);
-    for (int i = 1; i <= 4; ++i) {
-        connect(Option[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                guarded([&] { Option_Click(i); });
-        });
-    }
     SSTab1->addTab(general, QStringLiteral("General"));
 
     // Tickler
@@ -434,12 +429,8 @@ void frmNewDocument::reject() { cmdCancel->click(); }
 void frmNewDocument::unload()
 {
     IsLoaded = false;
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
     releaseInstance(this);
-    if (isVisible())
-        QDialog::done(m_stored ? Accepted : Rejected);
-    deleteLater();
+    DocFormParts::endUnloading(this, m_stored ? Accepted : Rejected);
 }
 
 bool frmNewDocument::handleEnter(QObject *watched)

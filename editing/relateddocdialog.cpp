@@ -2,6 +2,7 @@
 
 #include "editing/boxvalues.h"
 #include "editing/datacombo.h"
+#include "editing/docformparts.h"
 
 #include "core/batchtable.h"
 #include "core/escapequestion.h"
@@ -278,10 +279,6 @@ void RelatedDocDialog::unload()
     if (m_unloading)
         return;
     m_unloading = true;
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
     unloaded();
-    if (isVisible())
-        QDialog::done(Rejected);
-    deleteLater();
+    DocFormParts::endUnloading(this, Rejected);
 }

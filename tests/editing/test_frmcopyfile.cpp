@@ -439,6 +439,66 @@ private slots:
         QCOMPARE(text(dialog, "txtPathNow"), moved);
     }
 
+    // The register refuses the new path after a move onto a file of the same
+    // name; the file goes back, but the replaced one cannot (a pipe has taken
+    // its hidden name meanwhile, while another user held the register): the
+    // message names where it is kept.
+    void replacedFileThatCannotComeBackIsNamed_data() { testing::addProviderRows(); }
+    void replacedFileThatCannotComeBackIsNamed()
+    {
+        PM_TEST_REGISTER(reg);
+        const QString file = makeFile();
+        const qint32 document = reg.addDocument({{"DokAntraste", "Letter"}, {"RastoKel", file}});
+        testing::refuseStatements(reg, QStringLiteral("UPDATE"), QStringLiteral("tbl_Documents"));
+        pick(QStringLiteral("ListDokSarasas"), file, document, 0);
+        const QString to = folder(QStringLiteral("to"));
+        const QString standing = to + QStringLiteral("/O'Brien letter.txt");
+        QVERIFY(testing::writeFile(standing, "the one standing there"));
+
+        std::atomic<bool> holding{false};
+        QString hidden;
+        std::thread other([&] {
+            {
+                const Db::Connection db = Db::openTarget(reg.target());
+                Db::Transaction hold(db);
+                if (reg.isPostgreSQL())
+                    db.query(QStringLiteral("SELECT RastasID FROM tbl_Documents FOR UPDATE"));
+                else
+                    db.execute(QStringLiteral("INSERT INTO tbl_Contacts (FullName) VALUES ('holder')"));
+                holding = true;
+                const QDeadlineTimer deadline(4000);
+                while ((hiddenIn(to).isEmpty() || QFileInfo::exists(file)) && !deadline.hasExpired())
+                    QThread::msleep(5);
+                if (!hiddenIn(to).isEmpty()) {
+                    hidden = to + QLatin1Char('/') + hiddenIn(to).constFirst();
+                    QFile::rename(hidden, to + QStringLiteral("/elsewhere.txt"));
+                    testing::makeFifo(hidden);
+                }
+            }
+            Db::closeAll();
+        });
+        while (!holding)
+            QThread::msleep(1);
+        frmCopyFile *dialog = open();
+        control<QLineEdit>(dialog, "txtDestination")->setText(to);
+        MessageBoxScript::queue(vbYes);
+        click(dialog, "cmdMove");
+        other.join();
+
+        QVERIFY(!hidden.isEmpty());
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].title, QStringLiteral("Confirm File Replace"));
+        QVERIFY2(shown[1].text.contains(QLatin1String("refused"))
+                     && shown[1].text.contains(QStringLiteral("The file it replaced is kept as \"%1\".").arg(hidden)),
+                 qPrintable(shown[1].text));
+        QCOMPARE(testing::readFile(file), QByteArray("hello world"));
+        QVERIFY(QFileInfo(hidden).exists() || QFileInfo(hidden).isSymLink());
+        QVERIFY(!QFileInfo::exists(standing));
+        QCOMPARE(stored(reg, QStringLiteral("SELECT RastoKel FROM tbl_Documents")), file);
+        QCOMPARE(text(dialog, "txtPathNow"), file);
+    }
+
     void unreachableRegisterAfterTheMoveIsReported()
     {
         const QString file = makeFile();

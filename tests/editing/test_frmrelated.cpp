@@ -315,6 +315,41 @@ private slots:
         QCOMPARE(relatedRows(reg), 1);
     }
 
+    // The register refuses the new row: its message, nothing stored, the
+    // dialog open with every input; once the register takes it, one row.
+    void refusedOkKeepsTheInput_data() { testing::addProviderRows(); }
+    void refusedOkKeepsTheInput()
+    {
+        PM_TEST_REGISTER(reg);
+        fill(reg);
+        testing::refuseStatements(reg, QStringLiteral("INSERT"), QStringLiteral("tbl_Sub_Documents"));
+        open();
+        typeDescription(QStringLiteral("Annex A"));
+        const QString date = Runtime::DateText(QDate(2001, 11, 20));
+        control<QLineEdit>(QStringLiteral("txtFields(3)"))->setText(date);
+        control<QLineEdit>(QStringLiteral("txtFields(5)"))->setText(QStringLiteral("/srv/inbox/annex a.pdf"));
+        click("cmdOK");
+        const auto shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QLatin1String("refused")), qPrintable(shown[0].text));
+        QVERIFY(frmRelated::exists());
+        QCOMPARE(relatedRows(reg), 0);
+        QCOMPARE(control<QPlainTextEdit>(QStringLiteral("txtFields(1)"))->toPlainText(), QStringLiteral("Annex A"));
+        QCOMPARE(control<QLineEdit>(QStringLiteral("txtFields(3)"))->text(), date);
+        QCOMPARE(location(), QStringLiteral("/srv/inbox/annex a.pdf"));
+
+        reg.db().execute(reg.isPostgreSQL()
+                             ? QStringLiteral("DROP TRIGGER refuse_insert_tbl_sub_documents ON tbl_Sub_Documents")
+                             : QStringLiteral("DROP TRIGGER refuse_insert_tbl_sub_documents"));
+        click("cmdOK");
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+        QVERIFY(!frmRelated::exists());
+        const QSqlRecord row = reg.db().firstRow(QStringLiteral("SELECT * FROM tbl_Sub_Documents"));
+        QCOMPARE(row.value(QStringLiteral("SubDocDescript")).toString(), QStringLiteral("Annex A"));
+        QCOMPARE(row.value(QStringLiteral("SubRastoKelias")).toString(), QStringLiteral("/srv/inbox/annex a.pdf"));
+        QCOMPARE(row.value(QStringLiteral("RastasID")).toInt(), m_document);
+    }
+
     void unreadableRegisterOpensNothing()
     {
         SetRegValue(QStringLiteral("DbLocation"), QDir::temp().filePath(QStringLiteral("no-such-register.sqlite")));
