@@ -264,11 +264,13 @@ qint32 frmCorr::writeContact(bool homePages)
         m_contact->setRowTexts(0, contactTexts());
         m_contact->submitBatch();  // a new contact is written even when empty
         const qint32 contactId = wasNew ? m_contact->insertedKeys().value(0) : before;
-        // New phones and web pages carry the key their rows were loaded for:
-        // they can only be added once the contact is written.
+        m_phones->setNewRowValue(QStringLiteral("ContactID"), contactId);
         m_phones->submitPending();
-        if (homePages)
+        if (homePages) {
+            // Web pages belong to the contact as written now, never to none.
+            m_homePages->setNewRowValue(QStringLiteral("ContactID"), contactId);
             m_homePages->submitPending();
+        }
         transaction.commit();
         return contactId;
     } catch (...) {
@@ -326,6 +328,8 @@ void frmCorr::cmdAddURL_Click()
         return;
     SSTab1->setCurrentIndex(2);
     m_homePages->dropUntouchedNewRows();
+    // The new web page belongs to the saved contact.
+    m_homePages->setNewRowValue(QStringLiteral("ContactID"), fieldText(0).toInt());
     const int row = m_homePages->appendNewRow();
     grdHomePages->setFocus();
     const QModelIndex cell = m_homePages->index(row, m_homePages->fieldIndex(QStringLiteral("Description")));
