@@ -477,6 +477,28 @@ private slots:
         QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("cmdExport")), Qt::LeftButton);
         QCOMPARE(pdfPages(testing::readFile(path)), pages);
     }
+
+    // A place where no file can be written (a path under a regular file):
+    // the failure is told, and the file in the way is left as it was.
+    void pdfExportThatCannotBeWrittenIsTold()
+    {
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        fillRegister(reg);
+        runModal(QStringLiteral("mnuThisMonth"), QStringLiteral("rptThisMonth"));
+        ReportWindow *window = ReportWindow::find(QStringLiteral("rptThisMonth"));
+        QVERIFY(window);
+        const QString inTheWay = env.path(QStringLiteral("in the way"));
+        QVERIFY(testing::writeFile(inTheWay, "mine"));
+        const QString path = inTheWay + QStringLiteral("/report.pdf");
+        MessageBoxScript::takeShown();
+        DialogScript::queueChoice(path);
+        QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("cmdExport")), Qt::LeftButton);
+        const QList<ShownMessage> shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Export"));
+        QCOMPARE(shown[0].text, QStringLiteral("The report could not be written to ") + path);
+        QCOMPARE(testing::readFile(inTheWay), QByteArray("mine"));
+    }
 };
 
 PM_TEST(ReportsTest)
