@@ -140,7 +140,8 @@ QString DefaultRegisterPath() { return AppFolders::dataFolder() + QStringLiteral
 bool OptionsKeyMissing()
 {
     long code = 0;
-    return optionsKeyState(&code) == KeyState::Missing && code == Registry::FileNotFound;
+    optionsKeyState(&code);
+    return code == Registry::FileNotFound;
 }
 
 bool EnsureFirstRunOptions()
@@ -161,10 +162,7 @@ bool EnsureFirstRunOptions()
         {QStringLiteral("FileNumber"), QStringLiteral(" 1")},
     };
     // Only a readable hive without the key gets one: a damaged file stays as it is.
-    HKEY key = 0;
-    if (Registry::openKey(HKEY_CURRENT_USER, QLatin1String(kOptionsKey), Registry::KeyQueryValue, &key) != Registry::FileNotFound) {
-        Registry::closeKey(key);
+    if (!OptionsKeyMissing())
         return false;
-    }
     return Registry::createKeyWithValues(HKEY_CURRENT_USER, QLatin1String(kOptionsKey), values) == Registry::Success;
 }

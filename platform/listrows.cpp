@@ -81,20 +81,10 @@ ListRows::Row &ListRows::appendCells(QStringView text, int subCount, QStringView
 
 void ListRows::append(const ListItem &item)
 {
-    const bool textTag = item.tag.typeId() == QMetaType::QString && !item.tag.isNull();
-    const QString tagText = textTag ? item.tag.toString() : QString();
-    Row &row = appendCells(item.text, int(item.subItems.size()), item.key, tagText);
+    Row &row = appendCells(item.text, int(item.subItems.size()), item.key, QStringView());
     for (const QString &sub : item.subItems)
         m_cells.push_back(store(sub));
-    if (!item.tag.isValid()) {
-        row.tagKind = NoTag;
-    } else if (item.tag.typeId() == QMetaType::QString) {
-        row.tagKind = textTag ? Text : NullText;
-    } else {
-        row.tagKind = Other;
-        row.other = quint32(m_otherTags.size());
-        m_otherTags.push_back(item.tag);
-    }
+    setTag(size() - 1, item.tag);
     row.icon = iconNumber(item.icon);
     row.smallIcon = iconNumber(item.smallIcon);
     indexKey(size() - 1);

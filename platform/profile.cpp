@@ -157,7 +157,7 @@ bool writeString(const QString &section, const QString &key, const QString &text
     SafeFile::Lock lock(file);
     if (!lock.isLocked()) {
         if (error)
-            *error = QStringLiteral("another program keeps the file locked");
+            *error = lock.failure().isEmpty() ? QStringLiteral("another program keeps the file locked") : lock.failure();
         return false;
     }
     QByteArray data;

@@ -82,7 +82,11 @@ bool writeAll(int fd, const QByteArray &data)
 
 Lock::Lock(const QString &path, int timeoutMs)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        m_failure = QStringLiteral("cannot create the folder %1").arg(folder);
+        return;
+    }
     m_lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
     // A writer holds the lock for milliseconds; anything older is a crash.
     m_lock->setStaleLockTime(30000);

@@ -27,9 +27,13 @@ public:
     Lock(const Lock &) = delete;
     Lock &operator=(const Lock &) = delete;
     bool isLocked() const;
+    // Why the lock is not held when that is not another program holding it:
+    // "cannot create the folder <folder>"; the empty text otherwise.
+    const QString &failure() const { return m_failure; }
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    QString m_failure;
 };
 
 // Why a write failed: the failing call's errno (0 when the refusal was ours)

@@ -1,7 +1,5 @@
 #include "shell.h"
 
-#include "platform/profile.h"
-
 #include "platform/busycursor.h"
 #include "platform/launcher.h"
 #include "platform/messagebox.h"

@@ -335,8 +335,10 @@ bool findFile(const QString &path, FindData &data, SearchError error)
             SysError::setLastError(SysError::fromErrnoForPath(path.isEmpty() ? ENOENT : errno, path));
         return false;
     }
-    // A pipe, a device or a socket is no file to describe or open.
-    if (SafeFile::isSpecialFile(path)) {
+    // A pipe, a device or a socket is no file to describe or open; only an
+    // entry that is neither a file nor a folder (a link, say) needs the
+    // second look.
+    if (!S_ISREG(entry.stx_mode) && !S_ISDIR(entry.stx_mode) && SafeFile::isSpecialFile(path)) {
         if (error == SearchError::Report)
             SysError::setLastError(SysError::BadFileType);
         return false;

@@ -296,12 +296,9 @@ void setPrinterDefaults(const QString &name, int orientation, int duplex)
                         QStringLiteral("Printer error: the settings of %1 cannot be saved in %2 (%3)")
                             .arg(name, path, why));
     };
-    const QString folder = QFileInfo(path).path();
-    if (!QDir().mkpath(folder))
-        throw fail(QStringLiteral("cannot create the folder %1").arg(folder));
     SafeFile::Lock lock(path);
     if (!lock.isLocked())
-        throw fail(QStringLiteral("the file is locked"));
+        throw fail(lock.failure().isEmpty() ? QStringLiteral("the file is locked") : lock.failure());
     bool ok = false;
     QString error;
     QList<OptionsLine> lines = readOptionsFile(&ok, &error);

@@ -198,6 +198,45 @@ private slots:
                  QStringLiteral("Letter"));
         QCOMPARE(reminders(db).size(), 2);
     }
+
+    // A batch inside a larger one that is undone afterwards: the changes
+    // taken before it go back onto the rows as read again (the edit onto its
+    // row, the deletion where the row still is, the typed row at the end),
+    // still pending, and the next batch writes them.
+    void changesComeBackWhenTheLargerBatchIsUndone_data() { testing::addProviderRows(); }
+    void changesComeBackWhenTheLargerBatchIsUndone()
+    {
+        PM_TEST_REGISTER(reg);
+        const Db::Connection db = reg.db();
+        BatchTable table(db);
+        const Fixture f = remindersOf(reg, table);
+        const QStringList before = reminders(db);
+        set(table, rowOf(table, QStringLiteral("TicklerText"), QStringLiteral("old")), QStringLiteral("TicklerText"),
+            QStringLiteral("edited"));
+        QVERIFY(table.removeRow(rowOf(table, QStringLiteral("TicklerText"), QStringLiteral("gone"))));
+        const int row = table.rowCount();
+        QVERIFY(table.insertRow(row));
+        set(table, row, QStringLiteral("TicklerText"), QStringLiteral("typed"));
+        set(table, row, QStringLiteral("TicklerDate"), QDateTime(QDate(2024, 6, 2), QTime(9, 30)));
+
+        const BatchTable::Changes pending = table.pendingChanges();
+        {
+            Db::Transaction ok(db);
+            table.submitBatch();
+            // no commit: the larger batch is undone
+        }
+        QCOMPARE(reminders(db), before);
+        table.selectRows();
+        table.restoreChanges(pending);
+        QCOMPARE(table.rowCount(), 3);
+        QVERIFY(table.isDirty());
+
+        table.submitBatch();
+        const QString d = QString::number(f.document);
+        QCOMPARE(reminders(db), (QStringList{d + "|edited|2024-05-01 00:00:00", d + "|typed|2024-06-02 09:30:00"}));
+        QCOMPARE(table.rowCount(), 2);
+        QVERIFY(!table.isDirty());
+    }
 };
 
 PM_TEST(BatchTableTest)

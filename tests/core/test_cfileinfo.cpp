@@ -131,6 +131,14 @@ private slots:
         QVERIFY(!GetFileInfo(pipe));
         QCOMPARE(SysError::lastError(), SysError::BadFileType);
         QVERIFY(MessageBoxScript::shown().isEmpty());
+
+        // A link to a pipe leads to no file either.
+        const QString link = dir.filePath(QStringLiteral("pipe link.doc"));
+        QVERIFY(QFile::link(pipe, link));
+        QVERIFY(!GetFileInfo(link));
+        QCOMPARE(SysError::lastError(), SysError::BadFileType);
+        QVERIFY(MessageBoxScript::shown().isEmpty());
+        QVERIFY(QFile::remove(link));
         QVERIFY(QFile::remove(pipe));
     }
 

@@ -180,6 +180,41 @@ private slots:
         QCOMPARE(entries(dst), QStringList{"big.bin"});
     }
 
+    // A move that replaces a file, asked to keep it: the replaced file waits
+    // under a hidden name beside the target for the caller; a move that
+    // fails part way (from another file system, over the file-size limit)
+    // puts it back, and leaves nothing else behind.
+    void replacedFileIsKeptAsideOrPutBack()
+    {
+        QTemporaryDir other(QStringLiteral("/dev/shm/fileops-XXXXXX"));
+        QVERIFY(other.isValid());
+        const QString source = in(other.path(), "big.bin");
+        QVERIFY(testing::writeFile(source, QByteArray(256 * 1024, 'x')));
+        QVERIFY(testing::writeFile(in(dst, "big.bin"), "old contents"));
+
+        QString target = in(dst, "big.bin");
+        QString kept = QStringLiteral("stale");
+        {
+            testing::FileSizeLimit limit(64 * 1024);
+            QVERIFY(limit.isActive());
+            QVERIFY(!MoveAnyFile(source, target, Shell::FOF_NOCONFIRMATION, 0, &kept));
+        }
+        QCOMPARE(titles(MessageBoxScript::takeShown()), QStringList{"Error Moving File or Folder"});
+        QVERIFY(kept.isEmpty());
+        QCOMPARE(testing::readFile(in(dst, "big.bin")), QByteArray("old contents"));
+        QCOMPARE(entries(dst), QStringList{"big.bin"});
+        QCOMPARE(QFileInfo(source).size(), 256 * 1024);
+
+        QVERIFY(MoveAnyFile(source, target, Shell::FOF_NOCONFIRMATION, 0, &kept));
+        QCOMPARE(target, in(dst, "big.bin"));
+        QCOMPARE(QFileInfo(target).size(), 256 * 1024);
+        QVERIFY(!QFile::exists(source));
+        QCOMPARE(QFileInfo(kept).absolutePath(), QFileInfo(dst).absoluteFilePath());
+        QVERIFY(QFileInfo(kept).fileName().startsWith(u'.'));
+        QCOMPARE(testing::readFile(kept), QByteArray("old contents"));
+        QCOMPARE(entries(dst), (QStringList{QFileInfo(kept).fileName(), "big.bin"}));
+    }
+
     // A pipe or a socket named as the file is refused before it is opened
     // (opening a pipe would wait for a writer for good), with the shell and
     // without it; nothing is made at the target and the source stays.

@@ -130,7 +130,7 @@ private slots:
         QString why;
         QVERIFY(!Profile::writeString(QStringLiteral("Vellsect"), QStringLiteral("Company"), QStringLiteral("Acme"),
                                       blocker + QStringLiteral("/parchmoria.ini"), &why));
-        QVERIFY(!why.isEmpty());
+        QCOMPARE(why, QStringLiteral("cannot create the folder ") + blocker);
         QCOMPARE(testing::readFile(blocker), QByteArray("a file where the folder should be"));
     }
 
