@@ -43,12 +43,11 @@ QString cellText(const QVariant &value)
 QDateTime wallClock(const QVariant &value)
 {
     if (value.metaType().id() == QMetaType::QString) {
-        // "yyyy-MM-dd HH:mm:ss", or the ISO form with a T and a fraction of
-        // a second, as Qt SQL writes a PostgreSQL timestamp.
+        // "yyyy-MM-dd HH:mm:ss", milliseconds after a dot when there are
+        // any: the stored form, as the rows give every timestamp.
         const QString stored = value.toString();
         const QStringView text(stored);
-        const QChar separator = text.size() >= 19 ? text.at(10) : QChar();
-        if ((separator == QLatin1Char(' ') || separator == QLatin1Char('T')) && text.at(4) == QLatin1Char('-')) {
+        if (text.size() >= 19 && text.at(4) == QLatin1Char('-') && text.at(10) == QLatin1Char(' ')) {
             bool fine = text.size() == 19 || (text.size() > 20 && text.at(19) == QLatin1Char('.'));
             int milliseconds = 0;
             for (qsizetype i = 20, scale = 100; fine && i < text.size(); ++i, scale /= 10) {

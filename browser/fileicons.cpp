@@ -91,8 +91,6 @@ QString GetFileIconKey(const QString &Path)
     return key;
 }
 
-// A folder of the fill: its handle (-1 when it is not there) and, once read
-// whole, its entries' names with their types.
 namespace {
 // A folder's entries: names with their types, packed one after another
 // ([type][length][bytes]) and found through an open-addressing table.

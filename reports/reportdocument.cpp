@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QMap>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
@@ -268,11 +269,16 @@ void ReportDocument::paintPage(QPainter &painter, int page, double dpiX, double 
 void ReportDocument::print(QPrinter &printer) const
 {
     printer.setFullPage(true);
-    QPainter painter(&printer);
+    print(static_cast<QPagedPaintDevice &>(printer));
+}
+
+void ReportDocument::print(QPagedPaintDevice &device) const
+{
+    QPainter painter(&device);
     for (int p = 0; p < m_pages.size(); ++p) {
         if (p > 0)
-            printer.newPage();
-        paintPage(painter, p, printer.resolution(), printer.resolution());
+            device.newPage();
+        paintPage(painter, p, device.logicalDpiX(), device.logicalDpiY());
     }
 }
 

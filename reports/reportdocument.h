@@ -12,6 +12,7 @@
 #include <QString>
 
 class QPainter;
+class QPagedPaintDevice;
 class QPrinter;
 
 namespace Report {
@@ -57,8 +58,11 @@ public:
     // Paints a page on a device of the given resolution whose origin is the
     // paper's top left corner.
     void paintPage(QPainter &painter, int page, double dpiX, double dpiY) const;
-    // All pages on a printer (or PDF writer), one sheet each.
+    // All pages on a printer, one sheet each.
     void print(QPrinter &printer) const;
+    // All pages on a paged device (a PDF writer) whose page layout is in
+    // full-page mode, one sheet each.
+    void print(QPagedPaintDevice &device) const;
 
 private:
     PlacedSection place(const Section &section, const RowSet *rows, int row, double top) const;

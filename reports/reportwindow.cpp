@@ -5,14 +5,17 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/safefile.h"
 #include "platform/spooler.h"
 #include "reports/dataenvironment.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -150,15 +153,20 @@ Report::ReportDocument ReportWindow::document() const
 
 bool ReportWindow::exportPdf(const QString &path)
 {
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setPageLayout(m_printer->pageLayout());
-    pdf.setFullPage(true);
-    pdf.setDocName(m_layout.caption);
-    pdf.setCreator(QStringLiteral("Parchmoria"));
-    pdf.setOutputFileName(path);
-    Report::ReportDocument(m_layout, m_rows, Report::paperTwips(pdf), Clock::today()).print(pdf);
-    return QFileInfo(path).size() > 0;
+    // Made whole in memory, then written as one file: a write that fails
+    // leaves no part of a PDF, and a file it was to replace stays.
+    QBuffer content;
+    content.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&content);
+        QPageLayout layout = m_printer->pageLayout();
+        layout.setMode(QPageLayout::FullPageMode);
+        pdf.setPageLayout(layout);
+        pdf.setTitle(m_layout.caption);
+        pdf.setCreator(QStringLiteral("Parchmoria"));
+        Report::ReportDocument(m_layout, m_rows, Report::paperTwips(*m_printer), Clock::today()).print(pdf);
+    }
+    return SafeFile::write(path, content.data(), nullptr, SafeFile::MissingFolder::Fail);
 }
 
 void ReportWindow::printReport()

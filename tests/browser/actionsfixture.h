@@ -10,7 +10,6 @@
 #include "platform/listview.h"
 #include "platform/messagebox.h"
 #include "platform/runtime.h"
-#include "platform/treeview.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -127,15 +126,6 @@ inline void clickHeader(ListView &list, int position)
     const int section = position - 1;
     const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-}
-
-// The user's left click on the tree node with this key.
-inline void clickNode(TreeView &tree, const QString &key)
-{
-    TreeNode *node = tree.node(key);
-    QVERIFY2(node, qPrintable(key));
-    tree.scrollToItem(node);
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
 }
 
 }  // namespace testing

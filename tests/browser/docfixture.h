@@ -1,6 +1,7 @@
 #pragma once
 // What the main window's data tests share: the options pointed at a test
-// register, a fixed clock, and the texts of a list's rows.
+// register, a fixed clock, the texts of a list's rows and a click on a tree
+// node.
 #include "support/providers.h"
 
 #include "core/options.h"
@@ -8,9 +9,11 @@
 #include "platform/clock.h"
 #include "platform/listview.h"
 #include "platform/messagebox.h"
+#include "platform/treeview.h"
 
 #include <QDateTime>
 #include <QStringList>
+#include <QTest>
 
 namespace testing {
 // The options at the register, with the date range off.
@@ -46,5 +49,14 @@ inline QStringList rowTexts(const ListView &list)
     for (int i = 1; i <= list.count(); ++i)
         texts << list.item(i).text;
     return texts;
+}
+
+// The user's left click on the tree node with this key.
+inline void clickNode(TreeView &tree, const QString &key)
+{
+    TreeNode *node = tree.node(key);
+    QVERIFY2(node, qPrintable(key));
+    tree.scrollToItem(node);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
 }
 }

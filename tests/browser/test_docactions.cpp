@@ -373,6 +373,55 @@ private slots:
         QVERIFY(QFileInfo::exists(scene.letterFile));
     }
 
+    // The file cannot go once the question is answered (a folder has taken
+    // its place meanwhile): the row stays, and so do the folder and what it
+    // holds.
+    void fileThatCannotGoKeepsItsRow_data()
+    {
+        addProviderColumn();
+        QTest::addColumn<bool>("related");
+        for (const QString &p : providers()) {
+            newProviderRow(p, "document") << false;
+            newProviderRow(p, "related document") << true;
+        }
+    }
+    void fileThatCannotGoKeepsItsRow()
+    {
+        PM_TEST_REGISTER(reg);
+        QFETCH(bool, related);
+        Scene scene(reg);
+        const auto form = scene.openWindow();
+        QVERIFY(form);
+        QVERIFY(clickRow(*form->ListDokSarasas(), rowKey(related ? scene.offer : scene.letter)));
+        if (related)
+            QVERIFY(clickRow(*form->ListSusieti(), rowKey(scene.reply)));
+        const QString file = related ? scene.replyFile : scene.letterFile;
+        const QString inside = file + QStringLiteral("/inside.txt");
+        MessageBoxScript::end();
+        QString question;
+        QTimer::singleShot(100, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            question = box->windowTitle();
+            QVERIFY(QFile::remove(file) && QDir().mkpath(file));
+            writeFile(inside);
+            MessageBoxScript::begin();
+            box->button(QMessageBox::Yes)->click();
+        });
+        run(*form, QStringLiteral("mnuDelete"));
+        QCOMPARE(question, kFileQuestion);
+        const QList<ShownMessage> shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(QFileInfo(file).fileName()), qPrintable(shown[0].text));
+        QCOMPARE(scene.count(QStringLiteral("tbl_Documents")), 3);
+        QCOMPARE(scene.count(QStringLiteral("tbl_Sub_Documents")), 2);
+        QVERIFY(QFileInfo(file).isDir() && QFileInfo::exists(inside));
+        if (related)
+            QCOMPARE(form->ListSusieti()->count(), 2);
+        else
+            QVERIFY(rowTexts(*form->ListDokSarasas()).contains(QStringLiteral("Letter")));
+    }
+
     // Another row names the same file under another spelling: the file
     // stays, with and without related documents.
     void sameFileUnderAnotherSpellingStays_data()
@@ -595,6 +644,32 @@ private slots:
         // The documents stay, and so does the node until the tree is loaded again.
         QCOMPARE(scene.count(QStringLiteral("tbl_Documents")), 3);
         QVERIFY(tree.node(key));
+    }
+
+    // The register refuses the deletion: the question was answered, the
+    // refusal is shown, and the category and subcategory rows stay.
+    void refusedCategoryDeletionKeepsTheRows_data() { addProviderRows(); }
+    void refusedCategoryDeletionKeepsTheRows()
+    {
+        PM_TEST_REGISTER(reg);
+        Scene scene(reg);
+        refuseStatements(reg, QStringLiteral("DELETE"), QStringLiteral("tbl_Document_Categories"));
+        refuseStatements(reg, QStringLiteral("DELETE"), QStringLiteral("tbl_Sub_Categories"));
+        const auto form = scene.openWindow();
+        QVERIFY(form);
+        for (const QString &key : {QStringLiteral("a") + QString::number(scene.letters),
+                                   QStringLiteral("b") + QString::number(scene.privateSub)}) {
+            clickNode(*form->acxTreeKategorijos(), key);
+            MessageBoxScript::queue(vbYes);
+            run(*form, QStringLiteral("mnuDeleteCategory"));
+            const QList<ShownMessage> shown = MessageBoxScript::takeShown();
+            QCOMPARE(shown.size(), 2);
+            QCOMPARE(shown[0].title, kConfirm);
+            QVERIFY2(shown[1].text.contains(QLatin1String("refused")), qPrintable(shown[1].text));
+            QCOMPARE(scene.count(QStringLiteral("tbl_Document_Categories")), 2);
+            QCOMPARE(scene.count(QStringLiteral("tbl_Sub_Categories")), 1);
+            QCOMPARE(scene.count(QStringLiteral("tbl_Documents")), 3);
+        }
     }
 };
 

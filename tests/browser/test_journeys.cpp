@@ -3,6 +3,7 @@
 // dialogs and LibreOffice behind them.
 #include "actionsfixture.h"
 #include "editing/categoryfixture.h"
+#include "support/dialogs.h"
 #include "support/providers.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -42,15 +43,6 @@
 using namespace testing;
 
 namespace {
-
-template <typename T = QWidget>
-T *control(QWidget *window, const QString &name)
-{
-    T *found = window ? window->findChild<T *>(name) : nullptr;
-    if (!found)
-        qWarning("no control %s", qPrintable(name));
-    return found;
-}
 
 void click(QWidget *window, const char *button) { QTest::mouseClick(control<QPushButton>(window, QLatin1String(button)), Qt::LeftButton); }
 

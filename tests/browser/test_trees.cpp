@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QTest>
 
+using testing::clickNode;
 using testing::moment;
 using testing::rowTexts;
 
@@ -42,15 +43,6 @@ QStringList childTexts(const TreeView &tree, const QString &key)
     for (int i = 0; parent && i < parent->childCount(); ++i)
         texts << parent->childNode(i)->text();
     return texts;
-}
-
-// A press of the left button on a node, as the user makes it.
-void clickNode(TreeView &tree, const QString &key)
-{
-    TreeNode *node = tree.node(key);
-    QVERIFY2(node, qPrintable(key));
-    tree.scrollToItem(node);
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
 }
 
 void rightClickTree(TreeView &tree)

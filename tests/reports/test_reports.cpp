@@ -1,5 +1,6 @@
 #include "support/files.h"
 #include "support/printers.h"
+#include "support/faults.h"
 #include "support/providers.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -476,6 +477,59 @@ private slots:
         MessageBoxScript::queue(vbYes);
         QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("cmdExport")), Qt::LeftButton);
         QCOMPARE(pdfPages(testing::readFile(path)), pages);
+    }
+
+    // A place where no file can be written (a path under a regular file):
+    // the failure is told, and the file in the way is left as it was.
+    void pdfExportThatCannotBeWrittenIsTold()
+    {
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        fillRegister(reg);
+        runModal(QStringLiteral("mnuThisMonth"), QStringLiteral("rptThisMonth"));
+        ReportWindow *window = ReportWindow::find(QStringLiteral("rptThisMonth"));
+        QVERIFY(window);
+        const QString inTheWay = env.path(QStringLiteral("in the way"));
+        QVERIFY(testing::writeFile(inTheWay, "mine"));
+        const QString path = inTheWay + QStringLiteral("/report.pdf");
+        MessageBoxScript::takeShown();
+        DialogScript::queueChoice(path);
+        QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("cmdExport")), Qt::LeftButton);
+        const QList<ShownMessage> shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Export"));
+        QCOMPARE(shown[0].text, QStringLiteral("The report could not be written to ") + path);
+        QCOMPARE(testing::readFile(inTheWay), QByteArray("mine"));
+    }
+
+    // A write that fails part way (the file-size limit) over a file the user
+    // chose to replace: the failure is told, and that file stays whole.
+    void pdfExportCutShortKeepsTheReplacedFile()
+    {
+        testing::TestRegister reg(QStringLiteral("SQLite"));
+        fillRegister(reg);
+        runModal(QStringLiteral("mnuThisMonth"), QStringLiteral("rptThisMonth"));
+        ReportWindow *window = ReportWindow::find(QStringLiteral("rptThisMonth"));
+        QVERIFY(window);
+        const QString path = env.path(QStringLiteral("earlier.pdf"));
+        QVERIFY(testing::writeFile(path, "earlier"));
+        const auto entries = [&] {
+            return QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
+        MessageBoxScript::takeShown();
+        {
+            testing::FileSizeLimit limit(2000);
+            QVERIFY(limit.isActive());
+            DialogScript::queueChoice(path);
+            MessageBoxScript::queue(vbYes);
+            QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("cmdExport")), Qt::LeftButton);
+        }
+        const QList<ShownMessage> shown = MessageBoxScript::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[0].text.contains(QLatin1String("Do you want to replace it?")), qPrintable(shown[0].text));
+        QCOMPARE(shown[1].text, QStringLiteral("The report could not be written to ") + path);
+        QCOMPARE(testing::readFile(path), QByteArray("earlier"));
+        QCOMPARE(entries(), before);  // no part of a PDF left beside it
     }
 };
 
