@@ -98,7 +98,7 @@ bool DeleteAnyFile(const QString &file, qint32 flags, WId ownerWindow)
 
 double FileTimeToDate(qint64 fileTime)
 {
-    // Local time by the current offset from UTC, as the old conversion did.
+    // Local time by today's offset from UTC, not the offset at the file's time.
     constexpr qint64 kTicksPerSecond = 10000000;
     const qint64 offset = qint64(QDateTime::currentDateTime().offsetFromUtc()) * kTicksPerSecond;
     qint64 local = 0;

@@ -1,9 +1,9 @@
 #pragma once
 // A data combo: a drop-down list filled by a query, showing one field of its
 // rows and holding the bound value (another field, usually a key) of the row
-// chosen. The bound value is kept apart from the list, as the old data
-// combos did: a refilled list that lacks the value shows no row but keeps
-// the value, and a value set from code that no row has is kept as well.
+// chosen. The bound value is kept apart from the list: a refilled list that
+// lacks the value shows no row but keeps the value, and a value set from
+// code that no row has is kept as well.
 //
 //   DataCombo *combo = new DataCombo(QStringLiteral("cmbContact"));
 //   combo->fill(db, QStringLiteral("SELECT ContactID,FullName from tbl_Contacts order by FullName") + db.collateNames(),

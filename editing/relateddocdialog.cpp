@@ -38,7 +38,7 @@ QLabel *label(const QString &name, const QString &caption, QWidget *parent)
     return l;
 }
 
-// Read-only boxes on the button face, as the old design showed them.
+// Read-only boxes take the button face's colour, so they read as not for typing.
 void showAsReadOnly(QWidget *box)
 {
     QPalette palette = box->palette();
